@@ -1,0 +1,298 @@
+// RIPEMD-160 (ISO/IEC 10118-3). Compress is written for speed: the two lines
+// run interleaved step by step so that the CPU overlaps their dependency
+// chains, and each step keeps everything that does not depend on the newest
+// word off the chain.
+#include "Ripemd160.h"
+
+#include <bit>
+#include <cstring>
+
+#include "Wipe.h"
+
+namespace {
+
+using u32 = std::uint32_t;
+
+#if defined(__GNUC__) || defined(__clang__)
+#define WS_INLINE [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#define WS_INLINE __forceinline
+#else
+#define WS_INLINE inline
+#endif
+
+WS_INLINE u32 LoadLE32(const std::uint8_t* p)
+{
+    u32 v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big)
+        v = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+    return v;
+}
+
+WS_INLINE void StoreLE32(std::uint8_t* p, u32 v)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        v = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+    std::memcpy(p, &v, sizeof v);
+}
+
+// One step: a = rotl(a + f(b, c, d) + x + k, s) + e; c = rotl(c, 10).
+// b is the word the previous step produced, so only the part of f that needs b
+// sits on the dependency chain; a + x + k and the rest of f are ready early.
+
+// f1 = b ^ c ^ d
+WS_INLINE void F1(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
+{
+    const u32 t = a + x + k;
+    const u32 cd = c ^ d;
+    a = std::rotl(t + (b ^ cd), s) + e;
+    c = std::rotl(c, 10);
+}
+
+// f2 = (b & c) | (~b & d); the two terms never share a bit, so | is +.
+WS_INLINE void F2(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
+{
+    const u32 t = a + x + k;
+    a = std::rotl(t + (b & c) + (~b & d), s) + e;
+    c = std::rotl(c, 10);
+}
+
+// f3 = (b | ~c) ^ d = ~((b & c) ^ c ^ d), and t + ~v = (t - 1) - v.
+WS_INLINE void F3(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
+{
+    const u32 t = a + x + (k - 1);
+    const u32 cd = c ^ d;
+    a = std::rotl(t - ((b & c) ^ cd), s) + e;
+    c = std::rotl(c, 10);
+}
+
+// f4 = (b & d) | (c & ~d); disjoint terms again, and c & ~d is ready early.
+WS_INLINE void F4(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
+{
+    const u32 t = a + x + k + (c & ~d);
+    a = std::rotl(t + (b & d), s) + e;
+    c = std::rotl(c, 10);
+}
+
+// f5 = b ^ (c | ~d) = ~(b ^ (~c & d)), and t + ~v = (t - 1) - v.
+WS_INLINE void F5(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
+{
+    const u32 t = a + x + (k - 1);
+    const u32 cd = ~c & d;
+    a = std::rotl(t - (b ^ cd), s) + e;
+    c = std::rotl(c, 10);
+}
+
+constexpr u32 InitialChain[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+
+constexpr std::uint8_t DigestOfA[20] = {
+    0x0b, 0xdc, 0x9d, 0x2d, 0x25, 0x6b, 0x3e, 0xe9, 0xda, 0xae,
+    0x34, 0x7b, 0xe6, 0xf4, 0xdc, 0x83, 0x5a, 0x46, 0x7f, 0xfe};
+constexpr std::uint8_t DigestOfAlphabet[20] = {
+    0xf7, 0x1c, 0x27, 0x10, 0x9c, 0x69, 0x2c, 0x1b, 0x56, 0xbb,
+    0xdc, 0xeb, 0x5b, 0x9d, 0x28, 0x65, 0xb3, 0x70, 0x8d, 0xbc};
+
+} // namespace
+
+TDCP_ripemd160::~TDCP_ripemd160()
+{
+    // The base destructor can only reach its own Wipe, so the state is cleared here.
+    if (Started)
+        TDCP_ripemd160::Wipe();
+}
+
+std::int32_t TDCP_ripemd160::GetId() const { return 10; }
+
+std::string TDCP_ripemd160::GetAlgorithm() const { return "RipeMD-160"; }
+
+std::int32_t TDCP_ripemd160::GetHashSize() const { return 160; }
+
+bool TDCP_ripemd160::SelfTest() const
+{
+    std::uint8_t digest[20];
+    TDCP_ripemd160 probe;
+    probe.Init();
+    probe.UpdateString("a");
+    probe.Final(digest);
+    const bool first = std::memcmp(digest, DigestOfA, sizeof digest) == 0;
+    probe.Init();
+    probe.UpdateString("abcdefghijklmnopqrstuvwxyz");
+    probe.Final(digest);
+    const bool second = std::memcmp(digest, DigestOfAlphabet, sizeof digest) == 0;
+    return first && second;
+}
+
+void TDCP_ripemd160::Init()
+{
+    Wipe();
+    std::memcpy(Chain, InitialChain, sizeof Chain);
+    Started = true;
+}
+
+void TDCP_ripemd160::Wipe()
+{
+    BitCountHigh = 0;
+    BitCountLow = 0;
+    BlockFill = 0;
+    SecureZero(Block, sizeof Block);
+    SecureZero(Chain, sizeof Chain);
+    Started = false;
+    CompilerBarrier(this);
+}
+
+void TDCP_ripemd160::Update(const void* Buffer, std::uint32_t Size)
+{
+    if (!Started)
+        throw EDCP_hash("Hash not initialized");
+
+    const std::uint32_t lowPart = Size << 3;
+    BitCountHigh += Size >> 29;
+    BitCountLow += lowPart;
+    if (lowPart > BitCountLow)
+        ++BitCountHigh;
+
+    auto* src = static_cast<const std::uint8_t*>(Buffer);
+    while (Size > 0) {
+        const std::uint32_t room = 64 - BlockFill;
+        if (room > Size) {
+            std::memcpy(Block + BlockFill, src, Size);
+            BlockFill += Size;
+            return;
+        }
+        std::memcpy(Block + BlockFill, src, room);
+        src += room;
+        Size -= room;
+        Compress();
+    }
+}
+
+void TDCP_ripemd160::Final(void* Digest)
+{
+    if (!Started)
+        throw EDCP_hash("Hash not initialized");
+
+    // Block holds zeros after the gathered bytes, so only the marker is stored.
+    Block[BlockFill] = 0x80;
+    if (BlockFill >= 56)
+        Compress();
+    StoreLE32(Block + 56, BitCountLow);
+    StoreLE32(Block + 60, BitCountHigh);
+    Compress();
+
+    auto* out = static_cast<std::uint8_t*>(Digest);
+    for (int i = 0; i < 5; ++i)
+        StoreLE32(out + 4 * i, Chain[i]);
+    Wipe();
+}
+
+void TDCP_ripemd160::Compress()
+{
+    u32 X[16];
+    for (int i = 0; i < 16; ++i)
+        X[i] = LoadLE32(Block + 4 * i);
+
+    u32 al = Chain[0], bl = Chain[1], cl = Chain[2], dl = Chain[3], el = Chain[4];
+    u32 ar = al, br = bl, cr = cl, dr = dl, er = el;
+
+    // Each row is one step of the left line and the same step of the right
+    // line: message word, additive constant, rotation.
+    // clang-format off
+    // Round 1: left f1, right f5
+    F1(al, bl, cl, dl, el, X[ 0], 0x00000000, 11);  F5(ar, br, cr, dr, er, X[ 5], 0x50A28BE6,  8);
+    F1(el, al, bl, cl, dl, X[ 1], 0x00000000, 14);  F5(er, ar, br, cr, dr, X[14], 0x50A28BE6,  9);
+    F1(dl, el, al, bl, cl, X[ 2], 0x00000000, 15);  F5(dr, er, ar, br, cr, X[ 7], 0x50A28BE6,  9);
+    F1(cl, dl, el, al, bl, X[ 3], 0x00000000, 12);  F5(cr, dr, er, ar, br, X[ 0], 0x50A28BE6, 11);
+    F1(bl, cl, dl, el, al, X[ 4], 0x00000000,  5);  F5(br, cr, dr, er, ar, X[ 9], 0x50A28BE6, 13);
+    F1(al, bl, cl, dl, el, X[ 5], 0x00000000,  8);  F5(ar, br, cr, dr, er, X[ 2], 0x50A28BE6, 15);
+    F1(el, al, bl, cl, dl, X[ 6], 0x00000000,  7);  F5(er, ar, br, cr, dr, X[11], 0x50A28BE6, 15);
+    F1(dl, el, al, bl, cl, X[ 7], 0x00000000,  9);  F5(dr, er, ar, br, cr, X[ 4], 0x50A28BE6,  5);
+    F1(cl, dl, el, al, bl, X[ 8], 0x00000000, 11);  F5(cr, dr, er, ar, br, X[13], 0x50A28BE6,  7);
+    F1(bl, cl, dl, el, al, X[ 9], 0x00000000, 13);  F5(br, cr, dr, er, ar, X[ 6], 0x50A28BE6,  7);
+    F1(al, bl, cl, dl, el, X[10], 0x00000000, 14);  F5(ar, br, cr, dr, er, X[15], 0x50A28BE6,  8);
+    F1(el, al, bl, cl, dl, X[11], 0x00000000, 15);  F5(er, ar, br, cr, dr, X[ 8], 0x50A28BE6, 11);
+    F1(dl, el, al, bl, cl, X[12], 0x00000000,  6);  F5(dr, er, ar, br, cr, X[ 1], 0x50A28BE6, 14);
+    F1(cl, dl, el, al, bl, X[13], 0x00000000,  7);  F5(cr, dr, er, ar, br, X[10], 0x50A28BE6, 14);
+    F1(bl, cl, dl, el, al, X[14], 0x00000000,  9);  F5(br, cr, dr, er, ar, X[ 3], 0x50A28BE6, 12);
+    F1(al, bl, cl, dl, el, X[15], 0x00000000,  8);  F5(ar, br, cr, dr, er, X[12], 0x50A28BE6,  6);
+    // Round 2: left f2, right f4
+    F2(el, al, bl, cl, dl, X[ 7], 0x5A827999,  7);  F4(er, ar, br, cr, dr, X[ 6], 0x5C4DD124,  9);
+    F2(dl, el, al, bl, cl, X[ 4], 0x5A827999,  6);  F4(dr, er, ar, br, cr, X[11], 0x5C4DD124, 13);
+    F2(cl, dl, el, al, bl, X[13], 0x5A827999,  8);  F4(cr, dr, er, ar, br, X[ 3], 0x5C4DD124, 15);
+    F2(bl, cl, dl, el, al, X[ 1], 0x5A827999, 13);  F4(br, cr, dr, er, ar, X[ 7], 0x5C4DD124,  7);
+    F2(al, bl, cl, dl, el, X[10], 0x5A827999, 11);  F4(ar, br, cr, dr, er, X[ 0], 0x5C4DD124, 12);
+    F2(el, al, bl, cl, dl, X[ 6], 0x5A827999,  9);  F4(er, ar, br, cr, dr, X[13], 0x5C4DD124,  8);
+    F2(dl, el, al, bl, cl, X[15], 0x5A827999,  7);  F4(dr, er, ar, br, cr, X[ 5], 0x5C4DD124,  9);
+    F2(cl, dl, el, al, bl, X[ 3], 0x5A827999, 15);  F4(cr, dr, er, ar, br, X[10], 0x5C4DD124, 11);
+    F2(bl, cl, dl, el, al, X[12], 0x5A827999,  7);  F4(br, cr, dr, er, ar, X[14], 0x5C4DD124,  7);
+    F2(al, bl, cl, dl, el, X[ 0], 0x5A827999, 12);  F4(ar, br, cr, dr, er, X[15], 0x5C4DD124,  7);
+    F2(el, al, bl, cl, dl, X[ 9], 0x5A827999, 15);  F4(er, ar, br, cr, dr, X[ 8], 0x5C4DD124, 12);
+    F2(dl, el, al, bl, cl, X[ 5], 0x5A827999,  9);  F4(dr, er, ar, br, cr, X[12], 0x5C4DD124,  7);
+    F2(cl, dl, el, al, bl, X[ 2], 0x5A827999, 11);  F4(cr, dr, er, ar, br, X[ 4], 0x5C4DD124,  6);
+    F2(bl, cl, dl, el, al, X[14], 0x5A827999,  7);  F4(br, cr, dr, er, ar, X[ 9], 0x5C4DD124, 15);
+    F2(al, bl, cl, dl, el, X[11], 0x5A827999, 13);  F4(ar, br, cr, dr, er, X[ 1], 0x5C4DD124, 13);
+    F2(el, al, bl, cl, dl, X[ 8], 0x5A827999, 12);  F4(er, ar, br, cr, dr, X[ 2], 0x5C4DD124, 11);
+    // Round 3: left f3, right f3
+    F3(dl, el, al, bl, cl, X[ 3], 0x6ED9EBA1, 11);  F3(dr, er, ar, br, cr, X[15], 0x6D703EF3,  9);
+    F3(cl, dl, el, al, bl, X[10], 0x6ED9EBA1, 13);  F3(cr, dr, er, ar, br, X[ 5], 0x6D703EF3,  7);
+    F3(bl, cl, dl, el, al, X[14], 0x6ED9EBA1,  6);  F3(br, cr, dr, er, ar, X[ 1], 0x6D703EF3, 15);
+    F3(al, bl, cl, dl, el, X[ 4], 0x6ED9EBA1,  7);  F3(ar, br, cr, dr, er, X[ 3], 0x6D703EF3, 11);
+    F3(el, al, bl, cl, dl, X[ 9], 0x6ED9EBA1, 14);  F3(er, ar, br, cr, dr, X[ 7], 0x6D703EF3,  8);
+    F3(dl, el, al, bl, cl, X[15], 0x6ED9EBA1,  9);  F3(dr, er, ar, br, cr, X[14], 0x6D703EF3,  6);
+    F3(cl, dl, el, al, bl, X[ 8], 0x6ED9EBA1, 13);  F3(cr, dr, er, ar, br, X[ 6], 0x6D703EF3,  6);
+    F3(bl, cl, dl, el, al, X[ 1], 0x6ED9EBA1, 15);  F3(br, cr, dr, er, ar, X[ 9], 0x6D703EF3, 14);
+    F3(al, bl, cl, dl, el, X[ 2], 0x6ED9EBA1, 14);  F3(ar, br, cr, dr, er, X[11], 0x6D703EF3, 12);
+    F3(el, al, bl, cl, dl, X[ 7], 0x6ED9EBA1,  8);  F3(er, ar, br, cr, dr, X[ 8], 0x6D703EF3, 13);
+    F3(dl, el, al, bl, cl, X[ 0], 0x6ED9EBA1, 13);  F3(dr, er, ar, br, cr, X[12], 0x6D703EF3,  5);
+    F3(cl, dl, el, al, bl, X[ 6], 0x6ED9EBA1,  6);  F3(cr, dr, er, ar, br, X[ 2], 0x6D703EF3, 14);
+    F3(bl, cl, dl, el, al, X[13], 0x6ED9EBA1,  5);  F3(br, cr, dr, er, ar, X[10], 0x6D703EF3, 13);
+    F3(al, bl, cl, dl, el, X[11], 0x6ED9EBA1, 12);  F3(ar, br, cr, dr, er, X[ 0], 0x6D703EF3, 13);
+    F3(el, al, bl, cl, dl, X[ 5], 0x6ED9EBA1,  7);  F3(er, ar, br, cr, dr, X[ 4], 0x6D703EF3,  7);
+    F3(dl, el, al, bl, cl, X[12], 0x6ED9EBA1,  5);  F3(dr, er, ar, br, cr, X[13], 0x6D703EF3,  5);
+    // Round 4: left f4, right f2
+    F4(cl, dl, el, al, bl, X[ 1], 0x8F1BBCDC, 11);  F2(cr, dr, er, ar, br, X[ 8], 0x7A6D76E9, 15);
+    F4(bl, cl, dl, el, al, X[ 9], 0x8F1BBCDC, 12);  F2(br, cr, dr, er, ar, X[ 6], 0x7A6D76E9,  5);
+    F4(al, bl, cl, dl, el, X[11], 0x8F1BBCDC, 14);  F2(ar, br, cr, dr, er, X[ 4], 0x7A6D76E9,  8);
+    F4(el, al, bl, cl, dl, X[10], 0x8F1BBCDC, 15);  F2(er, ar, br, cr, dr, X[ 1], 0x7A6D76E9, 11);
+    F4(dl, el, al, bl, cl, X[ 0], 0x8F1BBCDC, 14);  F2(dr, er, ar, br, cr, X[ 3], 0x7A6D76E9, 14);
+    F4(cl, dl, el, al, bl, X[ 8], 0x8F1BBCDC, 15);  F2(cr, dr, er, ar, br, X[11], 0x7A6D76E9, 14);
+    F4(bl, cl, dl, el, al, X[12], 0x8F1BBCDC,  9);  F2(br, cr, dr, er, ar, X[15], 0x7A6D76E9,  6);
+    F4(al, bl, cl, dl, el, X[ 4], 0x8F1BBCDC,  8);  F2(ar, br, cr, dr, er, X[ 0], 0x7A6D76E9, 14);
+    F4(el, al, bl, cl, dl, X[13], 0x8F1BBCDC,  9);  F2(er, ar, br, cr, dr, X[ 5], 0x7A6D76E9,  6);
+    F4(dl, el, al, bl, cl, X[ 3], 0x8F1BBCDC, 14);  F2(dr, er, ar, br, cr, X[12], 0x7A6D76E9,  9);
+    F4(cl, dl, el, al, bl, X[ 7], 0x8F1BBCDC,  5);  F2(cr, dr, er, ar, br, X[ 2], 0x7A6D76E9, 12);
+    F4(bl, cl, dl, el, al, X[15], 0x8F1BBCDC,  6);  F2(br, cr, dr, er, ar, X[13], 0x7A6D76E9,  9);
+    F4(al, bl, cl, dl, el, X[14], 0x8F1BBCDC,  8);  F2(ar, br, cr, dr, er, X[ 9], 0x7A6D76E9, 12);
+    F4(el, al, bl, cl, dl, X[ 5], 0x8F1BBCDC,  6);  F2(er, ar, br, cr, dr, X[ 7], 0x7A6D76E9,  5);
+    F4(dl, el, al, bl, cl, X[ 6], 0x8F1BBCDC,  5);  F2(dr, er, ar, br, cr, X[10], 0x7A6D76E9, 15);
+    F4(cl, dl, el, al, bl, X[ 2], 0x8F1BBCDC, 12);  F2(cr, dr, er, ar, br, X[14], 0x7A6D76E9,  8);
+    // Round 5: left f5, right f1
+    F5(bl, cl, dl, el, al, X[ 4], 0xA953FD4E,  9);  F1(br, cr, dr, er, ar, X[12], 0x00000000,  8);
+    F5(al, bl, cl, dl, el, X[ 0], 0xA953FD4E, 15);  F1(ar, br, cr, dr, er, X[15], 0x00000000,  5);
+    F5(el, al, bl, cl, dl, X[ 5], 0xA953FD4E,  5);  F1(er, ar, br, cr, dr, X[10], 0x00000000, 12);
+    F5(dl, el, al, bl, cl, X[ 9], 0xA953FD4E, 11);  F1(dr, er, ar, br, cr, X[ 4], 0x00000000,  9);
+    F5(cl, dl, el, al, bl, X[ 7], 0xA953FD4E,  6);  F1(cr, dr, er, ar, br, X[ 1], 0x00000000, 12);
+    F5(bl, cl, dl, el, al, X[12], 0xA953FD4E,  8);  F1(br, cr, dr, er, ar, X[ 5], 0x00000000,  5);
+    F5(al, bl, cl, dl, el, X[ 2], 0xA953FD4E, 13);  F1(ar, br, cr, dr, er, X[ 8], 0x00000000, 14);
+    F5(el, al, bl, cl, dl, X[10], 0xA953FD4E, 12);  F1(er, ar, br, cr, dr, X[ 7], 0x00000000,  6);
+    F5(dl, el, al, bl, cl, X[14], 0xA953FD4E,  5);  F1(dr, er, ar, br, cr, X[ 6], 0x00000000,  8);
+    F5(cl, dl, el, al, bl, X[ 1], 0xA953FD4E, 12);  F1(cr, dr, er, ar, br, X[ 2], 0x00000000, 13);
+    F5(bl, cl, dl, el, al, X[ 3], 0xA953FD4E, 13);  F1(br, cr, dr, er, ar, X[13], 0x00000000,  6);
+    F5(al, bl, cl, dl, el, X[ 8], 0xA953FD4E, 14);  F1(ar, br, cr, dr, er, X[14], 0x00000000,  5);
+    F5(el, al, bl, cl, dl, X[11], 0xA953FD4E, 11);  F1(er, ar, br, cr, dr, X[ 0], 0x00000000, 15);
+    F5(dl, el, al, bl, cl, X[ 6], 0xA953FD4E,  8);  F1(dr, er, ar, br, cr, X[ 3], 0x00000000, 13);
+    F5(cl, dl, el, al, bl, X[15], 0xA953FD4E,  5);  F1(cr, dr, er, ar, br, X[ 9], 0x00000000, 11);
+    F5(bl, cl, dl, el, al, X[13], 0xA953FD4E,  6);  F1(br, cr, dr, er, ar, X[11], 0x00000000, 11);
+    // clang-format on
+
+    const u32 t = Chain[1] + cl + dr;
+    Chain[1] = Chain[2] + dl + er;
+    Chain[2] = Chain[3] + el + ar;
+    Chain[3] = Chain[4] + al + br;
+    Chain[4] = Chain[0] + bl + cr;
+    Chain[0] = t;
+
+    SecureZero(X, sizeof X);
+    BlockFill = 0;
+    SecureZero(Block, sizeof Block);
+}
