@@ -1,0 +1,58 @@
+#pragma once
+// What every window of the program shares: the application's identity, the three
+// kinds of message box, the default exception display that click handlers run
+// under, and sizes that count the window frame.
+#include <QMessageBox>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QAbstractButton;
+class QApplication;
+class QWidget;
+
+// Title, icon and desktop entry of the program; main() and the tests call it.
+void InitApplication(QApplication& App);
+QString ApplicationTitle();
+
+enum class TMessageKind { Warning, Error, Information };
+
+// A modal box centred on the screen with the kind's caption and icon and one OK,
+// which is both the default and the escape button.
+void ShowMessageBox(TMessageKind Kind, const QString& Text);
+
+// The message as the default exception display shows it: a full stop is added
+// when the text is not empty and its last character comes after "." in the code table.
+QString ExceptionDisplayText(const QString& Message);
+// The default exception display: caption the application title, the error icon, one OK.
+void ShowException(std::exception_ptr Error);
+
+// Runs Handler; whatever escapes it ends it and is shown by the default exception
+// display, so that no exception unwinds through Qt's event loop.
+void RunHandler(const std::function<void()>& Handler);
+
+// Connects a button's click to a handler "void Handler(QObject* Sender)" of Receiver,
+// run under RunHandler.
+template <class T>
+void ConnectClick(QAbstractButton* Button, T* Receiver, void (T::*Handler)(QObject*));
+
+// Outer sizes include the frame that the platform reports. Where the frame is only
+// known once the window is mapped, the inner size is corrected when it becomes known.
+QSize OuterSize(const QWidget* Window);
+void SetOuterSize(QWidget* Window, QSize Size);
+void SetOuterMaximumSize(QWidget* Window, QSize Size);
+
+// --- implementation of the template
+
+#include <QAbstractButton>
+
+template <class T>
+void ConnectClick(QAbstractButton* Button, T* Receiver, void (T::*Handler)(QObject*))
+{
+    QObject::connect(Button, &QAbstractButton::clicked, Receiver, [Button, Receiver, Handler] {
+        RunHandler([&] { (Receiver->*Handler)(Button); });
+    });
+}

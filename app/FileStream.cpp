@@ -1,0 +1,123 @@
+#include "FileStream.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Hash.h"
+
+namespace {
+
+std::string OpenErrorText(const std::string& DisplayPath, const std::string& Reason)
+{
+    return "Datei " + DisplayPath + " kann nicht geöffnet werden. " + Reason;
+}
+
+// Our own words where the system has no error to describe.
+std::string NotRegularText(mode_t Mode)
+{
+    if (S_ISDIR(Mode))
+        return "Es ist ein Verzeichnis und keine gewöhnliche Datei";
+    if (S_ISFIFO(Mode))
+        return "Es ist eine Pipe und keine gewöhnliche Datei";
+    if (S_ISCHR(Mode) || S_ISBLK(Mode))
+        return "Es ist ein Gerät und keine gewöhnliche Datei";
+    if (S_ISSOCK(Mode))
+        return "Es ist ein Socket und keine gewöhnliche Datei";
+    return "Es ist keine gewöhnliche Datei";
+}
+
+bool SameTime(const timespec& A, const timespec& B)
+{
+    return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
+}
+
+} // namespace
+
+std::string SystemErrorText(int Error)
+{
+    char Buffer[256];
+    // GNU strerror_r: follows LC_MESSAGES, which the application set from the user's locale.
+    std::string Text = strerror_r(Error, Buffer, sizeof Buffer);
+    while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r' || Text.back() == '.'))
+        Text.pop_back();
+    return Text;
+}
+
+TFileStream::TFileStream(const std::string& NativePath, const std::string& DisplayPath)
+{
+    // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
+    Fd = ::open(NativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (Fd < 0)
+        throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(errno)));
+    if (::fstat(Fd, &Opened) != 0) {
+        const int Error = errno;
+        Release();
+        throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(Error)));
+    }
+    if (!S_ISREG(Opened.st_mode)) {
+        Release();
+        throw EFOpenError(OpenErrorText(DisplayPath, NotRegularText(Opened.st_mode)));
+    }
+    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+        const int Error = errno;
+        Release();
+        throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(Error)));
+    }
+}
+
+TFileStream::~TFileStream()
+{
+    Release();
+}
+
+void TFileStream::Release() noexcept
+{
+    if (Fd >= 0) {
+        ::close(Fd);
+        Fd = -1;
+    }
+}
+
+std::size_t TFileStream::Read(std::span<std::uint8_t> Buffer)
+{
+    std::size_t Done = 0;
+    while (Done < Buffer.size()) {
+        const ssize_t N = ::read(Fd, Buffer.data() + Done, Buffer.size() - Done);
+        if (N > 0) {
+            Done += static_cast<std::size_t>(N);
+        } else if (N == 0) {
+            break;
+        } else if (errno != EINTR) {
+            throw EReadError("Lesefehler: " + SystemErrorText(errno));
+        }
+    }
+    return Done;
+}
+
+void TFileStream::CheckUnchanged() const
+{
+    struct stat Now {};
+    if (::fstat(Fd, &Now) != 0)
+        throw EReadError("Lesefehler: " + SystemErrorText(errno));
+    if (Now.st_size != Opened.st_size || !SameTime(Now.st_mtim, Opened.st_mtim)
+        || !SameTime(Now.st_ctim, Opened.st_ctim))
+        throw EReadError("Die Datei wurde während des Lesens verändert");
+}
+
+void HashFileStream(TFileStream& Stream, TDCP_hash& Hash,
+                    std::span<std::uint8_t, ReadBlockSize> Buffer,
+                    const std::function<void()>& AfterRead)
+{
+    std::size_t N = 0;
+    do {
+        N = Stream.Read(Buffer);
+        if (AfterRead)
+            AfterRead();
+        Hash.Update(Buffer.data(), static_cast<std::uint32_t>(N));
+    } while (N == Buffer.size());
+    Stream.CheckUnchanged();
+}

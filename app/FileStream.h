@@ -1,0 +1,71 @@
+#pragma once
+// Holding and reading the chosen file without Qt, so that the benchmark runs the
+// very read loop that ButtonHashClick runs.
+//
+// Linux has no "no sharing" open mode: the stream opens read-only and non-blocking
+// (a FIFO or device can neither hang the open nor be read forever), refuses
+// anything that is not a regular file and holds an exclusive advisory flock until
+// it is released. A read error throws instead of looking like the end of the file,
+// and the file's size and times are compared after the last read, since an
+// advisory lock does not keep other writers out.
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "Exception.h"
+
+class TDCP_hash;
+
+// The file cannot be opened, is no regular file or is held by another lock holder.
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Reading failed part way, or the file changed while it was read.
+class EReadError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TFileStream {
+public:
+    // NativePath: the file name in the file system's encoding; DisplayPath: the
+    // same name as UTF-8 for the message.
+    TFileStream(const std::string& NativePath, const std::string& DisplayPath);
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+    ~TFileStream();
+
+    // Fills Buffer as far as the file allows; fewer bytes than asked only at the
+    // end of the file. Throws EReadError when the system reports an error.
+    std::size_t Read(std::span<std::uint8_t> Buffer);
+    // Throws EReadError when size, modification or change time differ from the open.
+    void CheckUnchanged() const;
+    // Closes the file (and so drops the lock); later calls do nothing.
+    void Release() noexcept;
+
+    int Handle() const { return Fd; }
+
+private:
+    int Fd = -1;
+    struct stat Opened {};
+};
+
+inline constexpr std::size_t ReadBlockSize = 16384;
+
+// The read loop of ButtonHashClick: blocks of ReadBlockSize bytes, each passed to
+// Update, the last one short (0 bytes for a length that is a multiple of the block
+// size), then the check that the file did not change. AfterRead, when set, runs
+// after every read; tests use it to disturb the file part way.
+void HashFileStream(TFileStream& Stream, TDCP_hash& Hash,
+                    std::span<std::uint8_t, ReadBlockSize> Buffer,
+                    const std::function<void()>& AfterRead = {});
+
+// The system's description of Error in the current locale, without the closing
+// full stop and line break that some descriptions carry.
+std::string SystemErrorText(int Error);

@@ -1,0 +1,42 @@
+#pragma once
+// The main window: the controls come from WertspiegelFrmMain.ui (Ui::FormMain,
+// inherited so that they are members under their layout names), the hash
+// component and the open-file dialog are created here.
+#include <QWidget>
+
+#include <functional>
+
+#include "OpenDialog.h"
+#include "Ripemd160.h"
+#include "ui_WertspiegelFrmMain.h"
+
+class QLabel;
+
+class TFormMain : public QWidget, public Ui::FormMain {
+public:
+    explicit TFormMain(QWidget* Parent = nullptr);
+    ~TFormMain() override;
+
+    TDCP_ripemd160 DCP_ripemd1601;
+    TOpenDialog* OpenDialogEXE = nullptr;
+
+    // Runs after every read of ButtonHashClick; tests use it to disturb the file part way.
+    std::function<void()> AfterRead;
+
+    void ButtonHashClick(QObject* Sender);
+    void ButtonCloseClick(QObject* Sender);
+    void ButtonOpenEXEClick(QObject* Sender);
+    void ButtonVergleichClick(QObject* Sender);
+
+    // The two looks of the step labels.
+    static void SetEmphasisedLook(QLabel* Label);
+    static void SetSubduedLook(QLabel* Label);
+    static constexpr QRgb SubduedColour = qRgb(128, 128, 128);
+    static constexpr QPoint DesignPosition{311, 218};
+    static constexpr QSize DesignOuterSize{563, 524};
+
+private:
+    void ApplyLayoutExtras();
+};
+
+extern TFormMain* FormMain;

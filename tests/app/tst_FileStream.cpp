@@ -1,0 +1,117 @@
+// The read loop and the hold on the file, below the window.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+#include "FileStream.h"
+#include "Ripemd160.h"
+#include "TestSupport.h"
+
+namespace {
+
+// Records the size of every Update and still computes the digest.
+class TRecordingHash : public TDCP_ripemd160 {
+public:
+    void Update(const void* Buffer, std::uint32_t Size) override
+    {
+        Sizes.push_back(Size);
+        TDCP_ripemd160::Update(Buffer, Size);
+    }
+    std::vector<std::uint32_t> Sizes;
+};
+
+QByteArray Pattern(qsizetype Length)
+{
+    QByteArray Data(Length, Qt::Uninitialized);
+    for (qsizetype I = 0; I < Length; ++I)
+        Data[I] = static_cast<char>((I * 131 + 7) % 251);
+    return Data;
+}
+
+QString Hex(const std::uint8_t* Bytes)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(Bytes), 20).toHex().toUpper());
+}
+
+} // namespace
+
+using SizeList = std::vector<std::uint32_t>;
+Q_DECLARE_METATYPE(SizeList)
+
+class TFileStreamTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ReadLoopFeedsBlocks_data()
+    {
+        QTest::addColumn<qsizetype>("Length");
+        QTest::addColumn<SizeList>("Updates");
+        QTest::newRow("empty") << qsizetype(0) << SizeList{0};
+        QTest::newRow("one byte") << qsizetype(1) << SizeList{1};
+        QTest::newRow("one short of a block") << qsizetype(16383) << SizeList{16383};
+        QTest::newRow("one block") << qsizetype(16384) << SizeList{16384, 0};
+        QTest::newRow("one block and a byte") << qsizetype(16385) << SizeList{16384, 1};
+        QTest::newRow("two blocks") << qsizetype(32768) << SizeList{16384, 16384, 0};
+    }
+
+    void ReadLoopFeedsBlocks()
+    {
+        QFETCH(qsizetype, Length);
+        QFETCH(SizeList, Updates);
+        const QString Path = Dir.filePath(QStringLiteral("data.bin"));
+        const QByteArray Data = Pattern(Length);
+        WriteFile(Path, Data);
+
+        TRecordingHash Hash;
+        Hash.Init();
+        TFileStream Stream(Path.toStdString(), Path.toStdString());
+        std::array<std::uint8_t, ReadBlockSize> Buffer{};
+        HashFileStream(Stream, Hash, Buffer);
+        std::uint8_t Digest[20];
+        Hash.Final(Digest);
+
+        QCOMPARE(Hash.Sizes, Updates);
+        QCOMPARE(Hex(Digest), OpenSslDigest(Data));
+    }
+
+    // The lock keeps a second holder out from the open to the release, and the
+    // release (explicit or by the destructor) closes the file once.
+    void LockHeldUntilRelease()
+    {
+        const QString Path = Dir.filePath(QStringLiteral("held.bin"));
+        WriteFile(Path, "content");
+        const int Before = OpenDescriptorCount();
+        {
+            TFileStream Stream(Path.toStdString(), Path.toStdString());
+            QVERIFY(!LockIsFree(Path));
+            QCOMPARE(DescriptorOf(Path), Stream.Handle());
+            QVERIFY_THROWS_EXCEPTION(EFOpenError, TFileStream(Path.toStdString(), Path.toStdString()));
+            Stream.Release();
+            QCOMPARE(Stream.Handle(), -1);
+            QVERIFY(LockIsFree(Path));
+            Stream.Release();
+        }
+        QCOMPARE(OpenDescriptorCount(), Before);
+        {
+            TFileStream Stream(Path.toStdString(), Path.toStdString());
+        }
+        QVERIFY(LockIsFree(Path));
+        QCOMPARE(OpenDescriptorCount(), Before);
+    }
+
+    void SystemTextLosesClosingStop()
+    {
+        for (int Error = 1; Error < 134; ++Error) {
+            const std::string Text = SystemErrorText(Error);
+            QVERIFY(!Text.empty());
+            QVERIFY2(Text.back() != '.' && Text.back() != '\n', Text.c_str());
+        }
+    }
+
+private:
+    QTemporaryDir Dir;
+};
+
+QTEST_GUILESS_MAIN(TFileStreamTest)
+#include "tst_FileStream.moc"
