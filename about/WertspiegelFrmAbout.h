@@ -1,0 +1,32 @@
+// The About dialog: picture, program name, version line and the authority's
+// web address, built from WertspiegelFrmAbout.ui and scaled to the screen's
+// density as it is built. A new dialog is made for every opening.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TFormAbout : public QDialog {
+    Q_OBJECT
+
+public:
+    // Built for the screen's density.
+    explicit TFormAbout(QWidget* owner = nullptr);
+    // Built as on a screen of `screenPixelsPerInch`.
+    TFormAbout(QWidget* owner, int screenPixelsPerInch);
+
+    QPushButton* ButtonClose;
+    QLabel* Panel1;
+    QLabel* Image1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+
+    void ButtonCloseClick();
+};
+
+// The dialog most recently opened from the main window.
+extern TFormAbout* FormAbout;

@@ -1,0 +1,349 @@
+#include "ScreenDensity.h"
+#include "WertspiegelFrmAbout.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+
+namespace {
+
+struct ModalRun {
+    int result = -1;
+    bool stepRan = false;
+    bool watchdogFired = false;
+};
+
+// Shows `dialog` with exec() and runs `step` on it from inside the modal loop,
+// once it is the active modal window. A watchdog ends a dialog that does not
+// close, so such a fault fails the test instead of hanging it.
+ModalRun execWith(QDialog& dialog, const std::function<void(QDialog&)>& step)
+{
+    ModalRun run;
+    QTimer::singleShot(0, &dialog, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        EXPECT_EQ(modal, &dialog);
+        if (modal != &dialog)
+            return;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        run.stepRan = true;
+        step(dialog);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &dialog, [&] {
+        run.watchdogFired = true;
+        dialog.done(QDialog::Accepted);
+    });
+    watchdog.start(5000);
+    run.result = dialog.exec();
+    return run;
+}
+
+class AboutDialog : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty())
+            << QApplication::topLevelWidgets().size() << " top-level widgets left";
+    }
+};
+
+TEST_F(AboutDialog, OpensAtItsScreenPositionWithAFixedInnerSize)
+{
+    // Owners at different places, and none: the dialog opens at 429, 335.
+    for (const QPoint ownerAt : {QPoint(0, 0), QPoint(600, 40), QPoint(311, 218)}) {
+        QWidget owner;
+        owner.setGeometry(QRect(ownerAt, QSize(563, 524)));
+        owner.show();
+        TFormAbout dialog(&owner, 96);
+        QRect frame, inner;
+        QSize minimum, maximum;
+        const ModalRun run = execWith(dialog, [&](QDialog& d) {
+            frame = d.frameGeometry();
+            inner = d.geometry();
+            minimum = d.minimumSize();
+            maximum = d.maximumSize();
+            d.close();
+        });
+        EXPECT_TRUE(run.stepRan);
+        EXPECT_EQ(frame.topLeft(), QPoint(429, 335)) << "owner at " << ownerAt.x() << "," << ownerAt.y();
+        EXPECT_EQ(inner.size(), QSize(256, 246));
+        EXPECT_EQ(minimum, QSize(256, 246));
+        EXPECT_EQ(maximum, QSize(256, 246));
+    }
+    TFormAbout alone(nullptr, 96);
+    EXPECT_EQ(alone.pos(), QPoint(429, 335));
+}
+
+TEST_F(AboutDialog, HasATitleBarWithOnlyACloseBoxAndNoIcon)
+{
+    QPixmap appIconPixmap(16, 16);
+    appIconPixmap.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(appIconPixmap));
+    TFormAbout dialog(nullptr, 96);
+    QApplication::setWindowIcon(QIcon());
+
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Info über..."));
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+
+    // The application's icon is not inherited; the dialog's own is blank.
+    const QImage icon = dialog.windowIcon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(icon.isNull());
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            ASSERT_EQ(qAlpha(icon.pixel(x, y)), 0) << x << "," << y;
+}
+
+TEST_F(AboutDialog, ShowsItsTextsAsLaidOut)
+{
+    TFormAbout dialog(nullptr, 96);
+    struct Row {
+        QWidget* control;
+        QPoint at;
+        const char* family;
+        int pixels;
+        bool bold;
+        const char* text;
+    };
+    const Row rows[] = {
+        {dialog.Label1, {8, 128}, "MS Sans Serif", 13, false, ""},
+        {dialog.Label2, {24, 158}, "Verdana", 15, false, "Version 1.0 vom 13.07.2005"},
+        {dialog.Label3, {32, 180}, "Verdana", 11, false, "www.zulassungskammer.example"},
+        {dialog.Label4, {56, 128}, "Verdana", 19, true, "Wertspiegel"},
+        {dialog.ButtonClose, {88, 208}, "Verdana", 11, false, "&Schließen"},
+        {dialog.Panel1, {0, 0}, "MS Sans Serif", 11, false, "Panel1"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.control->objectName().toStdString());
+        EXPECT_EQ(r.control->pos(), r.at);
+        EXPECT_EQ(r.control->font().family(), r.family);
+        EXPECT_EQ(r.control->font().pixelSize(), r.pixels);
+        EXPECT_EQ(r.control->font().bold(), r.bold);
+        const QString text = qobject_cast<QLabel*>(r.control)
+                                 ? qobject_cast<QLabel*>(r.control)->text()
+                                 : qobject_cast<QPushButton*>(r.control)->text();
+        EXPECT_EQ(text, QString::fromUtf8(r.text));
+    }
+    EXPECT_EQ(dialog.ButtonClose->size(), QSize(75, 25));
+    EXPECT_EQ(dialog.Panel1->geometry(), QRect(0, 0, 256, 121));
+    EXPECT_EQ(dialog.Image1->geometry(), QRect(0, 0, 256, 121));
+    EXPECT_EQ(dialog.Image1->parentWidget(), dialog.Panel1);
+    EXPECT_EQ(dialog.font().family(), "MS Sans Serif");
+    EXPECT_EQ(dialog.font().pixelSize(), 11);
+
+    // The address is plain text: no link, nothing to select or click.
+    EXPECT_EQ(dialog.Label3->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.Label3->textInteractionFlags(), Qt::NoTextInteraction);
+    EXPECT_FALSE(dialog.Label3->openExternalLinks());
+    EXPECT_TRUE(dialog.Label3->text().endsWith(".example"));
+
+    EXPECT_FALSE(dialog.ButtonClose->isDefault());
+    EXPECT_EQ(dialog.Panel1->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(AboutDialog, ShowsThePictureCentredOnAWhiteBand)
+{
+    ASSERT_TRUE(QImageReader::supportedImageFormats().contains("gif"));
+    QImageReader reader(":/about/About.gif");
+    EXPECT_EQ(reader.format(), "gif");
+    const QImage picture = reader.read();
+    ASSERT_FALSE(picture.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(picture.size(), QSize(171, 100));
+    EXPECT_FALSE(picture.hasAlphaChannel());
+
+    TFormAbout dialog(nullptr, 96);
+    const QPixmap shown = dialog.Image1->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(171, 100));
+    EXPECT_FALSE(dialog.Image1->hasScaledContents());
+
+    // Drawn: the panel white, the picture unscaled in its middle, covering
+    // the panel's caption.
+    const QImage drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(255, 0), QPoint(0, 120), QPoint(255, 120)})
+        EXPECT_EQ(drawn.pixel(corner), qRgb(255, 255, 255));
+    EXPECT_NE(drawn.pixel(128, 123), qRgb(255, 255, 255));  // the dialog's face below the band
+    // 85 and 21 spare pixels do not halve evenly: either middle will do.
+    const QImage expected = picture.convertToFormat(QImage::Format_RGB32);
+    int placements = 0;
+    for (const int left : {42, 43})
+        for (const int top : {10, 11}) {
+            bool same = true;
+            for (int y = 0; y < 100 && same; ++y)
+                for (int x = 0; x < 171 && same; ++x)
+                    same = drawn.pixel(left + x, top + y) == expected.pixel(x, y);
+            placements += same;
+        }
+    EXPECT_EQ(placements, 1);
+}
+
+// How the dialog is closed (or not) from the keyboard and the title bar.
+struct CloseCase {
+    const char* name;
+    std::function<void(TFormAbout&)> act;
+    bool closes;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AboutDialogClosing : public AboutDialog, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(AboutDialogClosing, ClosesOnlyThroughItsButtonAndTheCloseBox)
+{
+    TFormAbout dialog(nullptr, 96);
+    QWidget* focusAtOpening = nullptr;
+    bool openAfterAct = false;
+    const ModalRun run = execWith(dialog, [&](QDialog&) {
+        focusAtOpening = QApplication::focusWidget();
+        GetParam().act(dialog);
+        // A mnemonic clicks with a short animation; give it time to finish.
+        (void)QTest::qWaitFor([&] { return !dialog.isVisible(); }, 400);
+        openAfterAct = dialog.isVisible();
+        if (openAfterAct)
+            dialog.done(QDialog::Accepted);
+    });
+    ASSERT_TRUE(run.stepRan);
+    EXPECT_FALSE(run.watchdogFired);
+    EXPECT_EQ(focusAtOpening, dialog.ButtonClose);
+    EXPECT_EQ(openAfterAct, !GetParam().closes);
+    if (GetParam().closes) {
+        EXPECT_EQ(run.result, QDialog::Rejected);
+    }
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, AboutDialogClosing,
+    ::testing::Values(
+        CloseCase{"Escape", [](TFormAbout& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+        CloseCase{"EscapeOnButton",
+                  [](TFormAbout& d) { QTest::keyClick(d.ButtonClose, Qt::Key_Escape); }, false},
+        CloseCase{"AltS", [](TFormAbout& d) { QTest::keyClick(&d, Qt::Key_S, Qt::AltModifier); }, true},
+        CloseCase{"Return", [](TFormAbout& d) { QTest::keyClick(d.ButtonClose, Qt::Key_Return); }, true},
+        CloseCase{"Enter", [](TFormAbout& d) { QTest::keyClick(d.ButtonClose, Qt::Key_Enter); }, true},
+        CloseCase{"Space", [](TFormAbout& d) { QTest::keyClick(d.ButtonClose, Qt::Key_Space); }, true},
+        CloseCase{"Click", [](TFormAbout& d) { QTest::mouseClick(d.ButtonClose, Qt::LeftButton); }, true},
+        // The close box and the system menu's close command send a close event.
+        CloseCase{"CloseBox", [](TFormAbout& d) { d.close(); }, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The dialog built as on screens of other densities.
+class AboutDialogAtDensity : public AboutDialog, public ::testing::WithParamInterface<int> {
+protected:
+    static int scaled(int value, int numerator, int denominator)
+    {
+        return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+    }
+};
+
+TEST_P(AboutDialogAtDensity, ScalesFontsControlsAndInnerSizeTogether)
+{
+    const int density = GetParam();
+    TFormAbout dialog(nullptr, density);
+
+    const int dialogFont = scaled(11, density, 96);
+    EXPECT_EQ(dialog.font().pixelSize(), dialogFont);
+    // The ratio the layer works with: the height of 0 in the scaled font
+    // against the layout's 13.
+    const int h = QFontMetrics(dialog.font()).height();
+    if (density == 96) {
+        EXPECT_EQ(h, 13);
+    }
+    EXPECT_EQ(dialog.size(), QSize(scaled(256, h, 13), scaled(246, h, 13)));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+
+    struct Control {
+        QWidget* widget;
+        QRect laidOut;
+        int fontPixels;  // 0: the dialog's font
+    };
+    const Control controls[] = {
+        {dialog.Label1, {8, 128, 3, 16}, 13},   {dialog.Label2, {24, 158, 219, 18}, 15},
+        {dialog.Label3, {32, 180, 195, 13}, 11}, {dialog.Label4, {56, 128, 140, 23}, 19},
+        {dialog.ButtonClose, {88, 208, 75, 25}, 11}, {dialog.Panel1, {0, 0, 256, 121}, 0},
+    };
+    const QRect inner = dialog.rect();
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.widget->objectName().toStdString());
+        const QRect at = c.widget->geometry();
+        EXPECT_EQ(at.topLeft(), QPoint(scaled(c.laidOut.x(), h, 13), scaled(c.laidOut.y(), h, 13)));
+        EXPECT_EQ(c.widget->font().pixelSize(), c.fontPixels ? scaled(c.fontPixels, h, 13) : dialogFont);
+        EXPECT_TRUE(inner.contains(at)) << "at " << at.x() << "," << at.y() << " " << at.width()
+                                        << "x" << at.height();
+        if (auto* label = qobject_cast<QLabel*>(c.widget); label && label != dialog.Panel1) {
+            // Labels take the size of their text, so nothing is cut off.
+            EXPECT_EQ(at.size(), label->sizeHint());
+        } else {
+            EXPECT_EQ(at.right() + 1, scaled(c.laidOut.x() + c.laidOut.width(), h, 13));
+            EXPECT_EQ(at.bottom() + 1, scaled(c.laidOut.y() + c.laidOut.height(), h, 13));
+        }
+    }
+    EXPECT_EQ(dialog.Panel1->width(), dialog.width());
+    EXPECT_EQ(dialog.Image1->geometry(), dialog.Panel1->rect());
+    // The picture keeps its own size at every density.
+    EXPECT_EQ(dialog.Image1->pixmap().size(), QSize(171, 100));
+    // The caption fits the scaled button.
+    EXPECT_LT(dialog.ButtonClose->fontMetrics().horizontalAdvance(dialog.ButtonClose->text().remove('&')),
+              dialog.ButtonClose->width() - 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, AboutDialogAtDensity, ::testing::Values(72, 96, 120, 144),
+                         [](const auto& p) { return std::to_string(p.param) + "dpi"; });
+
+TEST_F(AboutDialog, GrowsWithTheDensity)
+{
+    QSize previous;
+    for (const int density : {72, 96, 120, 144}) {
+        TFormAbout dialog(nullptr, density);
+        if (previous.isValid()) {
+            EXPECT_GT(dialog.width(), previous.width()) << density;
+            EXPECT_GT(dialog.height(), previous.height()) << density;
+        }
+        previous = dialog.size();
+    }
+}
+
+// Runs on whatever screen the test is given (96 dpi, and 144 dpi through
+// QT_FONT_DPI): the dialog is built for the screen's density, and Qt adds no
+// scaling of its own.
+class AboutOnThisScreen : public AboutDialog {};
+
+TEST_F(AboutOnThisScreen, IsBuiltForTheScreenDensityAndScaledOnce)
+{
+    const int expected = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
+    EXPECT_EQ(ScreenDensity::screenPixelsPerInch(), expected);
+
+    TFormAbout fromScreen(nullptr);
+    TFormAbout injected(nullptr, expected);
+    EXPECT_EQ(fromScreen.size(), injected.size());
+    EXPECT_EQ(fromScreen.font().pixelSize(), injected.font().pixelSize());
+    EXPECT_EQ(fromScreen.ButtonClose->geometry(), injected.ButtonClose->geometry());
+    EXPECT_EQ(ScreenDensity::windowPixelsPerInch(&fromScreen), expected);
+
+    const ModalRun run = execWith(fromScreen, [](QDialog& d) {
+        EXPECT_EQ(d.devicePixelRatioF(), 1.0);
+        d.close();
+    });
+    EXPECT_TRUE(run.stepRan);
+}
+
+}  // namespace
