@@ -38,49 +38,44 @@ WS_INLINE void StoreLE32(std::uint8_t* p, u32 v)
 }
 
 // One step: a = rotl(a + f(b, c, d) + x + k, s) + e; c = rotl(c, 10).
-// b is the word the previous step produced, so only the part of f that needs b
-// sits on the dependency chain; a + x + k and the rest of f are ready early.
+// b is the word the previous step produced and so the only late input: each
+// function is written so that as little as possible waits for it, and
+// a + x + k is summed before f joins it.
 
 // f1 = b ^ c ^ d
 WS_INLINE void F1(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 {
-    const u32 t = a + x + k;
-    const u32 cd = c ^ d;
-    a = std::rotl(t + (b ^ cd), s) + e;
+    a = std::rotl(a + x + k + (b ^ (c ^ d)), s) + e;
     c = std::rotl(c, 10);
 }
 
-// f2 = (b & c) | (~b & d); the two terms never share a bit, so | is +.
+// f2 = (b & c) | (~b & d), as the equivalent d ^ (b & (c ^ d)): one operation
+// fewer than the sum of the two disjoint terms, and just as short after b.
 WS_INLINE void F2(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 {
-    const u32 t = a + x + k;
-    a = std::rotl(t + (b & c) + (~b & d), s) + e;
+    a = std::rotl(a + x + k + (d ^ (b & (c ^ d))), s) + e;
     c = std::rotl(c, 10);
 }
 
-// f3 = (b | ~c) ^ d = ~((b & c) ^ c ^ d), and t + ~v = (t - 1) - v.
+// f3 = (b | ~c) ^ d; ~c is ready before b.
 WS_INLINE void F3(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 {
-    const u32 t = a + x + (k - 1);
-    const u32 cd = c ^ d;
-    a = std::rotl(t - ((b & c) ^ cd), s) + e;
+    a = std::rotl(a + x + k + ((b | ~c) ^ d), s) + e;
     c = std::rotl(c, 10);
 }
 
-// f4 = (b & d) | (c & ~d); disjoint terms again, and c & ~d is ready early.
+// f4 = (b & d) | (c & ~d); the two terms share no bit, so | is +, and c & ~d
+// joins the early sum while b & d is the only part that waits for b.
 WS_INLINE void F4(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 {
-    const u32 t = a + x + k + (c & ~d);
-    a = std::rotl(t + (b & d), s) + e;
+    a = std::rotl(a + x + k + (c & ~d) + (b & d), s) + e;
     c = std::rotl(c, 10);
 }
 
-// f5 = b ^ (c | ~d) = ~(b ^ (~c & d)), and t + ~v = (t - 1) - v.
+// f5 = b ^ (c | ~d); c | ~d is ready before b.
 WS_INLINE void F5(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 {
-    const u32 t = a + x + (k - 1);
-    const u32 cd = ~c & d;
-    a = std::rotl(t - (b ^ cd), s) + e;
+    a = std::rotl(a + x + k + (b ^ (c | ~d)), s) + e;
     c = std::rotl(c, 10);
 }
 
@@ -160,7 +155,10 @@ void TDCP_ripemd160::Update(const void* Buffer, std::uint32_t Size)
             BlockFill += Size;
             return;
         }
-        std::memcpy(Block + BlockFill, src, room);
+        if (room == 64)
+            std::memcpy(Block, src, 64); // a whole block: a fixed-size copy, no library call
+        else
+            std::memcpy(Block + BlockFill, src, room);
         src += room;
         Size -= room;
         Compress();
