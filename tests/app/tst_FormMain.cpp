@@ -1,4 +1,892 @@
+// The main window driven through its real widgets on the offscreen platform:
+// layout and first look, keyboard, the workflow states, digests, failures,
+// message boxes and the default exception display.
+#include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+#include <QTimer>
+#include <QToolTip>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "AppShell.h"
+#include "Exception.h"
+#include "TestSupport.h"
+#include "WertspiegelFrmMain.h"
+
+namespace {
+
+// The offscreen platform warns about every window feature it lacks.
+QtMessageHandler PreviousHandler = nullptr;
+
+void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (!Message.startsWith(QLatin1String("This plugin does not support")))
+        PreviousHandler(Type, Context, Message);
+}
+
+const QString DigestOfA = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
+const QColor Silver(192, 192, 192);
+const QColor Grey(128, 128, 128);
+
+struct TBoxSeen {
+    QString Caption, Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QStringList Buttons;
+    bool OkIsDefault = false;
+    bool OkIsEscape = false;
+    Qt::WindowModality Modality = Qt::NonModal;
+    bool Centred = false;
+};
+
+// Watches for modal message boxes, records each and closes it with Escape
+// (which also proves that OK is the escape button).
+class TBoxCloser : public QObject {
+public:
+    TBoxCloser()
+    {
+        connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
+        Timer.start(5);
+    }
+    std::vector<TBoxSeen> Seen;
+
+private:
+    void Poll()
+    {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box || !Box->isVisible())
+            return;
+        if (Box == Last) { // Escape did not close it: close it anyway, the test has failed
+            Box->done(0);
+            return;
+        }
+        Last = Box;
+        TBoxSeen S;
+        S.Caption = Box->windowTitle();
+        S.Text = Box->text();
+        S.Icon = Box->icon();
+        for (QAbstractButton* Button : Box->buttons())
+            S.Buttons << Button->text().remove(QLatin1Char('&'));
+        S.OkIsDefault = Box->defaultButton() == Box->button(QMessageBox::Ok);
+        S.OkIsEscape = Box->escapeButton() == Box->button(QMessageBox::Ok);
+        S.Modality = Box->windowModality();
+        const QPoint Offset = Box->frameGeometry().center() - Box->screen()->availableGeometry().center();
+        S.Centred = Offset.manhattanLength() <= 2;
+        Seen.push_back(S);
+        QTest::keyClick(Box, Qt::Key_Escape);
+    }
+    QTimer Timer;
+    QMessageBox* Last = nullptr;
+};
+
+enum TLook { Emphasised, Subdued, Other };
+
+TLook LookOf(const QLabel* Label)
+{
+    const bool Bold = Label->font().bold();
+    const QColor Colour = Label->palette().color(QPalette::WindowText);
+    if (Bold && Colour == QApplication::palette(Label).color(QPalette::WindowText))
+        return Emphasised;
+    if (!Bold && Colour == Grey)
+        return Subdued;
+    return Other;
+}
+
+// What the workflow keeps in the window.
+struct TWindowState {
+    QString Path, Digest;
+    TLook Step1, Step2, Step3;
+    bool HashEnabled, VergleichEnabled, MemoInWindowText;
+    bool operator==(const TWindowState&) const = default;
+};
+
+char* toString(const TWindowState& S)
+{
+    const char* Looks = "ESO";
+    return qstrdup(QStringLiteral("{path=%1 digest=%2 looks=%3%4%5 hash=%6 vergleich=%7 memo=%8}")
+                       .arg(S.Path, S.Digest)
+                       .arg(QChar::fromLatin1(Looks[S.Step1]))
+                       .arg(QChar::fromLatin1(Looks[S.Step2]))
+                       .arg(QChar::fromLatin1(Looks[S.Step3]))
+                       .arg(S.HashEnabled)
+                       .arg(S.VergleichEnabled)
+                       .arg(S.MemoInWindowText)
+                       .toUtf8()
+                       .constData());
+}
+
+TWindowState Start() { return {QString(), QString(), Emphasised, Subdued, Subdued, false, false, false}; }
+TWindowState FileChosen(const QString& Path) { return {Path, QString(), Subdued, Emphasised, Subdued, true, false, false}; }
+TWindowState DigestShown(const QString& Path, const QString& Digest) { return {Path, Digest, Subdued, Subdued, Emphasised, true, true, true}; }
+TWindowState NewFileAfterDigest(const QString& Path, const QString& Digest) { return {Path, Digest, Subdued, Emphasised, Emphasised, true, true, true}; }
+
+} // namespace
+
+class TFormMainTest : public QObject {
+    Q_OBJECT
+
+    TFormMain* Form = nullptr;
+    QTemporaryDir Dir;
+    int DialogRuns = 0;
+
+    TWindowState State() const
+    {
+        const QColor Memo = Form->Memo1->palette().color(QPalette::Text);
+        return {Form->StaticTextEXE->text(), Form->Edit1->text(), LookOf(Form->LabelStep1),
+                LookOf(Form->LabelStep2), LookOf(Form->LabelStep3), Form->ButtonHash->isEnabled(),
+                Form->ButtonVergleich->isEnabled(),
+                Memo == QApplication::palette(Form->Memo1).color(QPalette::WindowText) && Memo != Silver};
+    }
+
+    // The file dialog's modal run answers with Path (or cancels when Path is empty).
+    void DialogAnswers(const QString& Path)
+    {
+        Form->OpenDialogEXE->RunModal = [this, Path](TOpenDialog& Dialog) {
+            ++DialogRuns;
+            if (Path.isEmpty())
+                return false;
+            Dialog.selectFile(Path);
+            return true;
+        };
+    }
+
+    void Choose(const QString& Path)
+    {
+        DialogAnswers(Path);
+        Form->ButtonOpenEXE->click();
+    }
+
+    std::vector<TBoxSeen> Click(QAbstractButton* Button)
+    {
+        TBoxCloser Closer;
+        Button->click();
+        return Closer.Seen;
+    }
+
+    QString File(const QString& Name, const QByteArray& Content)
+    {
+        const QString Path = Dir.filePath(Name);
+        WriteFile(Path, Content);
+        return Path;
+    }
+
+    void ShowActive()
+    {
+        Form->show();
+        QApplication::setActiveWindow(Form);
+        QVERIFY(QTest::qWaitForWindowActive(Form));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PreviousHandler = qInstallMessageHandler(QuietHandler);
+        InitApplication(*qApp);
+        QVERIFY(Dir.isValid());
+    }
+
+    void init()
+    {
+        DialogRuns = 0;
+        Form = new TFormMain;
+        DialogAnswers(QString()); // never the real modal run
+    }
+
+    void cleanup()
+    {
+        delete Form;
+        Form = nullptr;
+        QToolTip::hideText();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList Left;
+        for (QWidget* W : QApplication::topLevelWidgets())
+            Left << QString::fromLatin1(W->metaObject()->className()) + u' ' + W->objectName();
+        QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u", ")));
+    }
+
+    // --- layout and first look
+
+    void ControlsAsLaidOut_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QString>("Parent");
+        QTest::addColumn<QRect>("Geometry");
+        QTest::addColumn<QString>("Text");
+        QTest::addColumn<int>("PixelHeight");
+        QTest::addColumn<bool>("Bold");
+        const QString Group = QStringLiteral("GroupBox1");
+        const QString Window = QStringLiteral("ScrollContents");
+        auto Row = [](const char* Name, const QString& Parent, QRect R, const QString& Text, int Px, bool Bold) {
+            QTest::newRow(Name) << QString::fromLatin1(Name) << Parent << R << Text << Px << Bold;
+        };
+        Row("GroupBox1", Window, {8, 8, 537, 425}, QStringLiteral(" Hash-Wert (digitaler Fingerabdruck) einer Datei ermitteln und vergleichen "), 13, false);
+        Row("LabelStep1", Group, {8, 24, 457, 16}, QStringLiteral("Schritt 1: Die Programmdatei des Anwählprogramms (Dialer) auswählen"), 13, true);
+        Row("LabelStep2", Group, {8, 109, 339, 16}, QStringLiteral("Schritt 2: Den Hash-Wert der ausgewählten Datei ermitteln"), 13, false);
+        Row("Label2", Group, {105, 139, 53, 15}, QStringLiteral("Ergebnis:"), 12, false);
+        Row("LabelStep3", Group, {8, 195, 336, 16}, QStringLiteral("Schritt 3: Prüfen, ob der ermittelte Hash-Wert identisch ist"), 13, false);
+        Row("Label1", Group, {8, 360, 225, 15}, QStringLiteral("Auf der Webseite angezeigter Hash-Wert:"), 12, false);
+        Row("ButtonHash", Group, {10, 135, 75, 25}, QStringLiteral("&Berechnen"), 13, false);
+        Row("StaticTextEXE", Group, {90, 50, 433, 20}, QString(), 13, false);
+        Row("Edit1", Group, {168, 135, 353, 24}, QString(), 13, false);
+        Row("Memo1", Group, {8, 219, 513, 134}, QString(), 12, false);
+        Row("ButtonOpenEXE", Group, {8, 48, 75, 25}, QStringLiteral("&Auswählen"), 13, false);
+        Row("EditWebHash", Group, {8, 376, 433, 24}, QString(), 13, false);
+        Row("ButtonVergleich", Group, {448, 376, 75, 25}, QStringLiteral("Vergleich"), 13, false);
+        Row("ButtonClose", Window, {160, 448, 75, 25}, QStringLiteral("&Schließen"), 13, false);
+        Row("ButtonInfo", Window, {296, 448, 75, 25}, QStringLiteral("&Info über..."), 13, false);
+    }
+
+    void ControlsAsLaidOut()
+    {
+        QFETCH(QString, Name);
+        QFETCH(QString, Parent);
+        QFETCH(QRect, Geometry);
+        QFETCH(QString, Text);
+        QFETCH(int, PixelHeight);
+        QFETCH(bool, Bold);
+        auto* W = Form->findChild<QWidget*>(Name);
+        QVERIFY(W);
+        QCOMPARE(W->parentWidget()->objectName(), Parent);
+        QCOMPARE(W->geometry(), Geometry);
+        QString Shown;
+        if (auto* B = qobject_cast<QAbstractButton*>(W))
+            Shown = B->text();
+        else if (auto* L = qobject_cast<QLabel*>(W))
+            Shown = L->text();
+        else if (auto* G = qobject_cast<QGroupBox*>(W))
+            Shown = G->title();
+        else if (auto* E = qobject_cast<QLineEdit*>(W))
+            Shown = E->text();
+        if (Name != QLatin1String("Memo1"))
+            QCOMPARE(Shown, Text);
+        QCOMPARE(W->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(W->font().pixelSize(), PixelHeight);
+        QCOMPARE(QFontInfo(W->font()).pixelSize(), PixelHeight);
+        QCOMPARE(W->font().bold(), Bold);
+        if (auto* L = qobject_cast<QLabel*>(W))
+            QCOMPARE(L->textFormat(), Qt::PlainText);
+        if (auto* B = qobject_cast<QPushButton*>(W))
+            QVERIFY(!B->isDefault());
+    }
+
+    void FirstLook()
+    {
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Programm zum Ermitteln des Hash-Wertes einer Datei"));
+        QCOMPARE(State(), Start());
+        QVERIFY(Form->ButtonOpenEXE->isEnabled() && Form->ButtonClose->isEnabled() && Form->ButtonInfo->isEnabled());
+        QVERIFY(Form->EditWebHash->text().isEmpty());
+        QCOMPARE(Form->Memo1->palette().color(QPalette::Text), Silver);
+        QCOMPARE(Form->Memo1->toPlainText(),
+                 QStringLiteral("Vergleichen Sie dazu den auf der Webseite der Zulassungskammer für diesen Dialer \n"
+                                "angezeigten Hash-Wert mit dem Wert, den Sie im zweiten Schritt selbst ermittelt haben. Nur \n"
+                                "dann, wenn beide Zeichenketten vollkommen identisch sind, handelt es sich um den\n"
+                                "originalen zur Registrierung eingereichten Dialer.\n"
+                                "\n"
+                                "Sie können zum Vergleich den auf der Webseite der Zulassungskammer vorgefundenen \n"
+                                "Hash-Wert auch über die Zwischenablage in das folgende Eingabefeld kopieren, und dann \n"
+                                "die Übereinstimmung über die Schaltfläche »Vergleich« vom Programm ermitteln lassen."));
+        QVERIFY(Form->Memo1->isReadOnly());
+        QCOMPARE(Form->Memo1->frameShape(), QFrame::NoFrame);
+        QCOMPARE(Form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(Form->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QVERIFY(Form->Edit1->isReadOnly());
+        QCOMPARE(Form->Edit1->palette().color(QPalette::Base), Form->palette().color(QPalette::Button));
+        QVERIFY(!Form->EditWebHash->isReadOnly());
+        QCOMPARE(Form->EditWebHash->maxLength(), INT_MAX);
+        QCOMPARE(Form->StaticTextEXE->frameShadow(), QFrame::Sunken);
+        QCOMPARE(Form->backgroundRole(), QPalette::Button);
+    }
+
+    void OpensAtLaidOutPlace()
+    {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+        QCOMPARE(Form->frameGeometry(), QRect(311, 218, 563, 524));
+        QCOMPARE(OuterSize(Form), QSize(563, 524));
+        QVERIFY(!Form->ScrollBox->horizontalScrollBar()->isVisible());
+        QVERIFY(!Form->ScrollBox->verticalScrollBar()->isVisible());
+    }
+
+    void ScrollsOnlyWhenSmallerThanControls()
+    {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+        const QRect Group = Form->GroupBox1->geometry(), Close = Form->ButtonClose->geometry();
+        Form->resize(400, 300);
+        QTRY_VERIFY(Form->ScrollBox->horizontalScrollBar()->isVisible());
+        QVERIFY(Form->ScrollBox->verticalScrollBar()->isVisible());
+        Form->resize(900, 800);
+        QTRY_VERIFY(!Form->ScrollBox->horizontalScrollBar()->isVisible());
+        QVERIFY(!Form->ScrollBox->verticalScrollBar()->isVisible());
+        QCOMPARE(Form->GroupBox1->geometry(), Group);
+        QCOMPARE(Form->ButtonClose->geometry(), Close);
+    }
+
+    void OuterSizeHelpers()
+    {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+        SetOuterMaximumSize(Form, {600, 560});
+        SetOuterSize(Form, {700, 655});
+        QCOMPARE(OuterSize(Form), QSize(600, 560));
+        SetOuterMaximumSize(Form, {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX});
+        SetOuterSize(Form, {703, 655});
+        QCOMPARE(OuterSize(Form), QSize(703, 655));
+    }
+
+    void HintsOnlyWhereGiven()
+    {
+        const std::vector<std::pair<QWidget*, QString>> WithHint{
+            {Form->ButtonHash, QStringLiteral("Die Berechnung des Hash-Wertes starten")},
+            {Form->Edit1, QStringLiteral("Hash-Wert des Dialers")},
+            {Form->ButtonOpenEXE, QStringLiteral("Über diese Schaltfläche wählen Sie die zu untersuchende Datei über einen Datei öffnen-Dialog aus")},
+            {Form->ButtonVergleich, QStringLiteral("Der berechnete Hash-Wert der ausgewählten Datei wird mit dem eingetragenen Hash-Wert von der Webseite verglichen")},
+            {Form->ButtonClose, QStringLiteral("Programm beenden")},
+        };
+        int Hinted = 0;
+        for (QWidget* W : Form->findChildren<QWidget*>())
+            if (W->window() == Form) // not the file dialog's own controls
+                Hinted += W->toolTip().isEmpty() ? 0 : 1;
+        QCOMPARE(Hinted, int(WithHint.size()));
+        QVERIFY(Form->toolTip().isEmpty());
+
+        Form->ButtonHash->setEnabled(true);
+        Form->ButtonVergleich->setEnabled(true);
+        ShowActive();
+        for (const auto& [W, Hint] : WithHint) {
+            QCOMPARE(W->toolTip(), Hint);
+            QCOMPARE(W->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, W), 500);
+            QHelpEvent Help(QEvent::ToolTip, W->rect().center(), W->mapToGlobal(W->rect().center()));
+            QApplication::sendEvent(W, &Help);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), Hint);
+            // Qt's own time for such a text would be ten seconds.
+            QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4000);
+        }
+    }
+
+    // --- keyboard
+
+    void TabOrder_data()
+    {
+        QTest::addColumn<bool>("StepsEnabled");
+        QTest::addColumn<QStringList>("Cycle");
+        QTest::newRow("first look") << false
+            << QStringList{"Edit1", "ButtonOpenEXE", "EditWebHash", "ButtonClose", "ButtonInfo", "Edit1"};
+        QTest::newRow("steps enabled") << true
+            << QStringList{"ButtonHash", "Edit1", "ButtonOpenEXE", "EditWebHash", "ButtonVergleich", "ButtonClose", "ButtonInfo", "ButtonHash"};
+    }
+
+    void TabOrder()
+    {
+        QFETCH(bool, StepsEnabled);
+        QFETCH(QStringList, Cycle);
+        Form->ButtonHash->setEnabled(StepsEnabled);
+        Form->ButtonVergleich->setEnabled(StepsEnabled);
+        ShowActive();
+        QStringList Visited{QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()};
+        for (qsizetype I = 1; I < Cycle.size(); ++I) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            Visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(Visited, Cycle);
+    }
+
+    // A mnemonic clicks its button with a short animation, hence the waits.
+    void Accelerators()
+    {
+        const QString Path = File(QStringLiteral("accel.exe"), "a");
+        ShowActive();
+        QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier); // disabled: nothing
+        QTest::qWait(300);
+        QCOMPARE(State(), Start());
+        DialogAnswers(Path);
+        QTest::keyClick(Form, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(DialogRuns, 1);
+        QCOMPARE(State(), FileChosen(Path));
+        QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE(State(), DigestShown(Path, DigestOfA));
+        QTest::keyClick(Form, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(DialogRuns, 2);
+        QTest::keyClick(Form, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(!Form->isVisible());
+    }
+
+    void EnterOnlyOnFocusedButtonEscapeNothing()
+    {
+        const QString Path = File(QStringLiteral("enter.exe"), "a");
+        ShowActive();
+        QCOMPARE(QApplication::focusWidget(), Form->Edit1);
+        QTest::keyClick(Form->Edit1, Qt::Key_Return);
+        QTest::keyClick(Form->Edit1, Qt::Key_Escape);
+        Form->EditWebHash->setFocus();
+        QTest::keyClick(Form->EditWebHash, Qt::Key_Enter);
+        QTest::keyClick(Form->EditWebHash, Qt::Key_Escape);
+        QCOMPARE(DialogRuns, 0);
+        QVERIFY(Form->isVisible());
+        QCOMPARE(State(), Start());
+
+        DialogAnswers(Path);
+        Form->ButtonOpenEXE->setFocus();
+        QTest::keyClick(Form->ButtonOpenEXE, Qt::Key_Return);
+        QCOMPARE(DialogRuns, 1);
+        Form->ButtonHash->setFocus();
+        QTest::keyClick(Form->ButtonHash, Qt::Key_Enter);
+        QCOMPARE(State(), DigestShown(Path, DigestOfA));
+        Form->ButtonClose->setFocus();
+        QTest::keyClick(Form->ButtonClose, Qt::Key_Escape);
+        QVERIFY(Form->isVisible());
+        QTest::keyClick(Form->ButtonClose, Qt::Key_Return);
+        QVERIFY(!Form->isVisible());
+    }
+
+    void CloseBoxClosesLikeSchliessen()
+    {
+        ShowActive();
+        QVERIFY(Form->close());
+        QVERIFY(!Form->isVisible());
+    }
+
+    // --- step 1 and 2: the workflow states
+
+    void WorkflowStates()
+    {
+        const QString A = File(QStringLiteral("a.exe"), "a");
+        const QString B = File(QStringLiteral("b.EXE"), "abc");
+        const QString DigestOfB = OpenSslDigest("abc");
+
+        Choose(QString());
+        QCOMPARE(State(), Start());
+        Choose(A);
+        QCOMPARE(State(), FileChosen(A));
+        Choose(QString());
+        QCOMPARE(State(), FileChosen(A));
+        Choose(B);
+        QCOMPARE(State(), FileChosen(B));
+        QVERIFY(Click(Form->ButtonHash).empty());
+        QCOMPARE(State(), DigestShown(B, DigestOfB));
+        QVERIFY(Click(Form->ButtonHash).empty());
+        QCOMPARE(State(), DigestShown(B, DigestOfB));
+        Choose(QString());
+        QCOMPARE(State(), DigestShown(B, DigestOfB));
+        Choose(A);
+        QCOMPARE(State(), NewFileAfterDigest(A, DigestOfB));
+        Choose(QString());
+        QCOMPARE(State(), NewFileAfterDigest(A, DigestOfB));
+        Choose(B);
+        QCOMPARE(State(), NewFileAfterDigest(B, DigestOfB));
+        Choose(A);
+        QVERIFY(Click(Form->ButtonHash).empty());
+        QCOMPARE(State(), DigestShown(A, DigestOfA));
+
+        // A failed computation changes nothing, in each state it can start from.
+        const QString Gone = Dir.filePath(QStringLiteral("gone.exe"));
+        WriteFile(Gone, "x");
+        Choose(Gone);
+        const TWindowState NewFile = NewFileAfterDigest(Gone, DigestOfA);
+        QCOMPARE(State(), NewFile);
+        QVERIFY(QFile::remove(Gone));
+        QCOMPARE(Click(Form->ButtonHash).size(), std::size_t(1));
+        QCOMPARE(State(), NewFile);
+        Choose(A);
+        QVERIFY(Click(Form->ButtonHash).empty());
+        Form->StaticTextEXE->setText(Gone);
+        const TWindowState Shown = State();
+        QCOMPARE(Click(Form->ButtonHash).size(), std::size_t(1));
+        QCOMPARE(State(), Shown);
+
+        delete Form;
+        Form = new TFormMain;
+        Choose(Gone + QStringLiteral("-never"));
+        Form->StaticTextEXE->setText(Gone);
+        const TWindowState Chosen = State();
+        QCOMPARE(Click(Form->ButtonHash).size(), std::size_t(1));
+        QCOMPARE(State(), Chosen);
+    }
+
+    void FileDialogConfiguration()
+    {
+        TOpenDialog* D = Form->OpenDialogEXE;
+        QCOMPARE(D->parent(), Form);
+        QCOMPARE(D->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(D->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(D->nameFilters(), (QStringList{QStringLiteral("Programmdateien (*.EXE *.exe)"), QStringLiteral("Alle Dateien (*)")}));
+        QCOMPARE(D->selectedNameFilter(), QStringLiteral("Programmdateien")); // shown without its patterns
+        QCOMPARE(D->defaultSuffix(), QStringLiteral("EXE"));
+        QVERIFY(D->isSizeGripEnabled());
+        QVERIFY(D->testOption(QFileDialog::HideNameFilterDetails));
+        const QFileDialog Plain; // no folder of our own: where any Qt file dialog starts
+        QCOMPARE(D->directory(), Plain.directory());
+
+        // The dialog offers the file chosen last when it opens again.
+        const QString Path = File(QStringLiteral("remembered.exe"), "a");
+        Choose(Path);
+        QStringList OfferedAtOpen;
+        Form->OpenDialogEXE->RunModal = [&](TOpenDialog& Dialog) {
+            OfferedAtOpen = Dialog.selectedFiles();
+            return false;
+        };
+        Form->ButtonOpenEXE->click();
+        QCOMPARE(OfferedAtOpen, QStringList{Path});
+    }
+
+    void ProgramFilesFilterIgnoresCase()
+    {
+        QTemporaryDir Files;
+        for (const char* Name : {"lower.exe", "upper.EXE", "other.txt", "noextension"})
+            WriteFile(Files.filePath(QString::fromLatin1(Name)), "x");
+        TOpenDialog* D = Form->OpenDialogEXE;
+        D->setDirectory(Files.path());
+        D->show();
+        auto* List = D->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(List);
+        auto Shown = [&] {
+            QStringList Names;
+            for (int Row = 0; Row < List->model()->rowCount(List->rootIndex()); ++Row)
+                Names << List->model()->index(Row, 0, List->rootIndex()).data().toString();
+            Names.sort();
+            return Names;
+        };
+        QTRY_COMPARE(Shown(), (QStringList{"lower.exe", "upper.EXE"}));
+        D->selectNameFilter(D->nameFilters().at(1));
+        QTRY_COMPARE(Shown(), (QStringList{"lower.exe", "noextension", "other.txt", "upper.EXE"}));
+        D->hide();
+    }
+
+    // --- digests through the window
+
+    void Digests_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QByteArray>("Content");
+        QTest::addColumn<QString>("Expected");
+        QByteArray Block(16384, Qt::Uninitialized);
+        for (int I = 0; I < Block.size(); ++I)
+            Block[I] = static_cast<char>(I * 7 + 3);
+        QTest::newRow("letter a") << QStringLiteral("a.exe") << QByteArray("a") << DigestOfA;
+        QTest::newRow("empty") << QStringLiteral("empty.exe") << QByteArray()
+                               << QStringLiteral("9C1185A5C5E9FC54612808977EE8F548B2258D31");
+        QTest::newRow("16384 bytes") << QStringLiteral("block.exe") << Block << OpenSslDigest(Block);
+        QTest::newRow("16385 bytes") << QStringLiteral("block1.exe") << Block + 'x' << OpenSslDigest(Block + 'x');
+        QTest::newRow("umlauts and blanks") << QStringLiteral("Prüfung äöü ß/Mein Dialer Ä.EXE") << QByteArray("abc")
+                                            << QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
+    }
+
+    void Digests()
+    {
+        QFETCH(QString, Name);
+        QFETCH(QByteArray, Content);
+        QFETCH(QString, Expected);
+        QVERIFY(QDir(Dir.path()).mkpath(QFileInfo(Dir.filePath(Name)).path()));
+        const QString Path = File(Name, Content);
+        Choose(Path);
+        QCOMPARE(Form->StaticTextEXE->text(), Path);
+        const int Fds = OpenDescriptorCount();
+        QVERIFY(Click(Form->ButtonHash).empty());
+        QCOMPARE(Form->Edit1->text(), Expected);
+        QCOMPARE(OpenDescriptorCount(), Fds);
+        QVERIFY(LockIsFree(Path));
+    }
+
+    // Past 4 GiB nothing may wrap: marks just below and above 2^32 and at the end.
+    void SparseFileBeyondFourGiB()
+    {
+        const QString Path = Dir.filePath(QStringLiteral("big.exe"));
+        const qint64 Size = (qint64(1) << 32) + 5000;
+        {
+            QFile F(Path);
+            QVERIFY(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(F.resize(Size));
+            for (const qint64 At : {qint64(0), (qint64(1) << 32) - 3, Size - 4}) {
+                QVERIFY(F.seek(At));
+                QCOMPARE(F.write("mark"), 4);
+            }
+        }
+        Choose(Path);
+        QVERIFY(Click(Form->ButtonHash).empty());
+        QCOMPARE(Form->Edit1->text(), OpenSslDigestOfFile(Path));
+        QFile::remove(Path);
+    }
+
+    // --- failures: the exact box, and the window as it was
+
+    void Failures_data()
+    {
+        QTest::addColumn<QString>("Case");
+        for (const char* Case : {"missing", "path through a file", "locked", "directory", "fifo without writer",
+                                 "device", "socket", "read fails at once", "read fails part way",
+                                 "grows while read", "rewritten while read"})
+            QTest::newRow(Case) << QString::fromLatin1(Case);
+    }
+
+    void Failures()
+    {
+        QFETCH(QString, Case);
+        const QString Guarded = QStringLiteral("Fehler beim Ermitteln des Hash-Wertes.");
+        auto OpenError = [](const QString& Path, const QString& Why) {
+            return QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(Path, Why);
+        };
+        QTemporaryDir Here;
+        const QString Regular = Here.filePath(QStringLiteral("datei.exe"));
+        WriteFile(Regular, QByteArray(40000, 'r'));
+
+        // Start from a shown digest, so that "unchanged" means something.
+        const QString First = File(QStringLiteral("first.exe"), "a");
+        Choose(First);
+        QVERIFY(Click(Form->ButtonHash).empty());
+
+        QString Path = Regular, Caption = ApplicationTitle(), Text;
+        int Holder = -1;
+        if (Case == "missing") {
+            Path = Here.filePath(QStringLiteral("fehlt.exe"));
+            Text = OpenError(Path, SystemText(ENOENT));
+        } else if (Case == "path through a file") { // refused even for root
+            Path = Regular + QStringLiteral("/inner.exe");
+            Text = OpenError(Path, SystemText(ENOTDIR));
+        } else if (Case == "locked") {
+            Holder = ::open(QFile::encodeName(Regular).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(::flock(Holder, LOCK_EX) == 0);
+            Text = OpenError(Path, SystemText(EWOULDBLOCK));
+        } else if (Case == "directory") {
+            Path = Here.path();
+            Text = OpenError(Path, QStringLiteral("Es ist ein Verzeichnis und keine gewöhnliche Datei"));
+        } else if (Case == "fifo without writer") {
+            Path = Here.filePath(QStringLiteral("pipe.exe"));
+            QVERIFY(::mkfifo(QFile::encodeName(Path).constData(), 0600) == 0);
+            Text = OpenError(Path, QStringLiteral("Es ist eine Pipe und keine gewöhnliche Datei"));
+        } else if (Case == "device") {
+            Path = QStringLiteral("/dev/zero");
+            Text = OpenError(Path, QStringLiteral("Es ist ein Gerät und keine gewöhnliche Datei"));
+        } else if (Case == "socket") {
+            Path = Here.filePath(QStringLiteral("sock.exe"));
+            Holder = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un Address{};
+            Address.sun_family = AF_UNIX;
+            qstrncpy(Address.sun_path, QFile::encodeName(Path).constData(), sizeof Address.sun_path);
+            QVERIFY(::bind(Holder, reinterpret_cast<sockaddr*>(&Address), sizeof Address) == 0);
+            Text = OpenError(Path, SystemText(ENXIO));
+        } else if (Case == "read fails at once") { // a regular file whose first read fails with EIO
+            Path = QStringLiteral("/proc/self/mem");
+            Caption = QStringLiteral("Fehler");
+            Text = Guarded;
+        } else {
+            Caption = QStringLiteral("Fehler");
+            Text = Guarded;
+            if (Case == "rewritten while read") { // same size: only the times tell
+                const timespec Old[2] = {{1000000000, 0}, {1000000000, 0}};
+                QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(Regular).constData(), Old, 0) == 0);
+            }
+            Form->AfterRead = [Case, Regular, Here = Here.path(), Reads = 0]() mutable {
+                if (++Reads != 1)
+                    return;
+                const QByteArray Name = QFile::encodeName(Regular);
+                if (Case == "read fails part way") {
+                    // The stream's descriptor now names a directory: the next read fails.
+                    const int Other = ::open(QFile::encodeName(Here).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    ::dup2(Other, DescriptorOf(Regular));
+                    ::close(Other);
+                } else {
+                    const int Writer = ::open(Name.constData(), O_WRONLY | O_CLOEXEC);
+                    const off_t At = Case == "grows while read" ? 40000 : 0;
+                    if (::pwrite(Writer, "w", 1, At) != 1)
+                        qFatal("cannot change the file");
+                    ::close(Writer);
+                }
+            };
+        }
+
+        Form->StaticTextEXE->setText(Path); // as if chosen before it changed
+        const TWindowState Before = State();
+        const int Fds = OpenDescriptorCount();
+        const std::vector<TBoxSeen> Boxes = Click(Form->ButtonHash);
+        const int FdsAfter = OpenDescriptorCount();
+        if (Holder >= 0)
+            ::close(Holder);
+
+        QCOMPARE(Boxes.size(), std::size_t(1));
+        QCOMPARE(Boxes[0].Caption, Caption);
+        QCOMPARE(Boxes[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Boxes[0].Text, Text);
+        QCOMPARE(Boxes[0].Buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(State(), Before);
+        QCOMPARE(FdsAfter, Fds);
+        QVERIFY(LockIsFree(Regular));
+    }
+
+    // --- message boxes and the default exception display
+
+    void MessageBoxKinds_data()
+    {
+        QTest::addColumn<int>("Kind");
+        QTest::addColumn<QString>("Caption");
+        QTest::addColumn<int>("Icon");
+        QTest::newRow("warning") << int(TMessageKind::Warning) << QStringLiteral("Warnung") << int(QMessageBox::Warning);
+        QTest::newRow("error") << int(TMessageKind::Error) << QStringLiteral("Fehler") << int(QMessageBox::Critical);
+        QTest::newRow("information") << int(TMessageKind::Information) << QStringLiteral("Informationen") << int(QMessageBox::Information);
+    }
+
+    void MessageBoxKinds()
+    {
+        QFETCH(int, Kind);
+        QFETCH(QString, Caption);
+        QFETCH(int, Icon);
+        TBoxCloser Closer;
+        const QString Text = QStringLiteral("Text <b>wie</b> er ist ");
+        ShowMessageBox(static_cast<TMessageKind>(Kind), Text);
+        QCOMPARE(Closer.Seen.size(), std::size_t(1));
+        const TBoxSeen& S = Closer.Seen[0];
+        QCOMPARE(S.Caption, Caption);
+        QCOMPARE(int(S.Icon), Icon);
+        QCOMPARE(S.Text, Text);
+        QCOMPARE(S.Buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(S.OkIsDefault);
+        QVERIFY(S.OkIsEscape);
+        QCOMPARE(S.Modality, Qt::ApplicationModal);
+        QVERIFY(S.Centred);
+    }
+
+    void FullStopRule_data()
+    {
+        QTest::addColumn<QString>("Message");
+        QTest::addColumn<QString>("Shown");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("full stop") << QStringLiteral("Schon zu Ende.") << QStringLiteral("Schon zu Ende.");
+        QTest::newRow("exclamation mark") << QStringLiteral("Achtung!") << QStringLiteral("Achtung!");
+        QTest::newRow("blank") << QStringLiteral("Blank ") << QStringLiteral("Blank ");
+        QTest::newRow("comma") << QStringLiteral("Komma,") << QStringLiteral("Komma,");
+        QTest::newRow("slash") << QStringLiteral("Pfad /") << QStringLiteral("Pfad /.");
+        QTest::newRow("letter") << QStringLiteral("Fehler") << QStringLiteral("Fehler.");
+        QTest::newRow("digit") << QStringLiteral("Code 0") << QStringLiteral("Code 0.");
+        QTest::newRow("umlaut") << QStringLiteral("Größe") << QStringLiteral("Größe.");
+    }
+
+    void FullStopRule()
+    {
+        QFETCH(QString, Message);
+        QFETCH(QString, Shown);
+        TBoxCloser Closer;
+        bool After = false;
+        RunHandler([&] { throw Exception(Message.toStdString()); });
+        After = true; // the caller goes on
+        QVERIFY(After);
+        QCOMPARE(Closer.Seen.size(), std::size_t(1));
+        QCOMPARE(Closer.Seen[0].Caption, QStringLiteral("Wertspiegel"));
+        QCOMPARE(Closer.Seen[0].Icon, QMessageBox::Critical);
+        QCOMPARE(Closer.Seen[0].Text, Shown);
+        QCOMPARE(Closer.Seen[0].Buttons, QStringList{QStringLiteral("OK")});
+    }
+
+    // A handler connected with ConnectClick ends at the throw; the event loop goes on.
+    void ExceptionLeavesClickHandler()
+    {
+        QPushButton Button;
+        struct TReceiver : QObject {
+            int Steps = 0;
+            void Handler(QObject*)
+            {
+                ++Steps;
+                throw std::runtime_error("Abbruch");
+                ++Steps;
+            }
+        } Receiver;
+        ConnectClick(&Button, &Receiver, &TReceiver::Handler);
+        TBoxCloser Closer;
+        Button.click();
+        QCOMPARE(Receiver.Steps, 1);
+        QCOMPARE(Closer.Seen.size(), std::size_t(1));
+        QCOMPARE(Closer.Seen[0].Text, QStringLiteral("Abbruch."));
+        QTimer::singleShot(0, &Button, [&] { Button.click(); });
+        QTRY_COMPARE(Receiver.Steps, 2);
+        QCOMPARE(Closer.Seen.size(), std::size_t(2));
+    }
+
+    // --- step 3: comparing
+
+    void Compare_data()
+    {
+        QTest::addColumn<QString>("Reference");
+        QTest::addColumn<bool>("Identical");
+        const QString D = DigestOfA;
+        QString Pairs, Quads;
+        for (int I = 0; I < D.size(); I += 2)
+            Pairs += D.mid(I, 2) + u' ';
+        for (int I = 0; I < D.size(); I += 4)
+            Quads += D.mid(I, 4) + u' ';
+        QTest::newRow("equal") << D << true;
+        QTest::newRow("lower case") << D.toLower() << true;
+        QTest::newRow("mixed case") << D.left(20).toLower() + D.mid(20) << true;
+        QTest::newRow("blanks around") << QStringLiteral("   ") + D + QStringLiteral("  ") << true;
+        QTest::newRow("label in front") << QStringLiteral("Hash-Wert: ") + D << true;
+        QTest::newRow("further digits") << D + QStringLiteral("0123") << true;
+        QTest::newRow("blank every two") << Pairs.trimmed() << false;
+        QTest::newRow("blank every four") << Quads.trimmed() << false;
+        QTest::newRow("colons") << QString(Pairs.trimmed()).replace(u' ', u':') << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("first 39 digits") << D.left(39) << false;
+        QTest::newRow("one digit wrong") << D.left(39) + u'F' << false;
+        // Unicode upper-casing would turn the ligature into "FF" and so into a match.
+        QTest::newRow("ligature ff") << D.toLower().replace(QStringLiteral("ff"), QStringLiteral("\uFB00")) << false;
+        QTest::newRow("dotless i") << QStringLiteral("\u0131") << false;
+        QTest::newRow("a million characters") << QString(500000, u'x') + D.toLower() + QString(500000 - D.size(), u'y') << true;
+    }
+
+    void Compare()
+    {
+        QFETCH(QString, Reference);
+        QFETCH(bool, Identical);
+        Choose(File(QStringLiteral("compare.exe"), "a"));
+        QVERIFY(Click(Form->ButtonHash).empty());
+        Form->EditWebHash->setText(Reference);
+        QCOMPARE(Form->EditWebHash->text(), Reference); // no length limit
+        const TWindowState Before = State();
+        const std::vector<TBoxSeen> Boxes = Click(Form->ButtonVergleich);
+        QCOMPARE(Boxes.size(), std::size_t(1));
+        if (Identical) {
+            QCOMPARE(Boxes[0].Caption, QStringLiteral("Informationen"));
+            QCOMPARE(Boxes[0].Icon, QMessageBox::Information);
+            QCOMPARE(Boxes[0].Text, QStringLiteral("Die Hash-Werte sind identisch."));
+        } else {
+            QCOMPARE(Boxes[0].Caption, QStringLiteral("Warnung"));
+            QCOMPARE(Boxes[0].Icon, QMessageBox::Warning);
+            QCOMPARE(Boxes[0].Text, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
+        }
+        QCOMPARE(Form->EditWebHash->text(), Reference);
+        QCOMPARE(State(), Before);
+    }
+
+    // After choosing another file, "Vergleich" still compares the digest shown.
+    void CompareUsesDigestShown()
+    {
+        Choose(File(QStringLiteral("shown.exe"), "a"));
+        QVERIFY(Click(Form->ButtonHash).empty());
+        Choose(File(QStringLiteral("other.exe"), "abc"));
+        Form->EditWebHash->setText(DigestOfA.toLower());
+        const std::vector<TBoxSeen> Boxes = Click(Form->ButtonVergleich);
+        QCOMPARE(Boxes.size(), std::size_t(1));
+        QCOMPARE(Boxes[0].Text, QStringLiteral("Die Hash-Werte sind identisch."));
+    }
+};
+
+QTEST_MAIN(TFormMainTest)
 #include "tst_FormMain.moc"
