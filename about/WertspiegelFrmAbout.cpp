@@ -83,10 +83,12 @@ TFormAbout::TFormAbout(QWidget* owner, int screenPixelsPerInch)
     setWindowIcon(QIcon(blank));
 
     installEventFilter(new EscapeKeeper(this));
-    connect(ButtonClose, &QPushButton::clicked, this, &TFormAbout::ButtonCloseClick);
+    connect(ButtonClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(ButtonClose); });
 }
 
-void TFormAbout::ButtonCloseClick()
+void TFormAbout::ButtonCloseClick(QObject* Sender)
 {
+    Q_UNUSED(Sender);
+    // Shown modally, closing rejects and so ends exec().
     close();
 }

@@ -25,7 +25,8 @@ public:
     QLabel* Label3;
     QLabel* Label4;
 
-    void ButtonCloseClick();
+    // Sender: the object that raised the click; not looked at.
+    void ButtonCloseClick(QObject* Sender);
 };
 
 // The dialog most recently opened from the main window.
