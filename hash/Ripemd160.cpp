@@ -79,118 +79,37 @@ WS_INLINE void F5(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
     c = std::rotl(c, 10);
 }
 
-constexpr u32 InitialChain[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
-
-constexpr std::uint8_t DigestOfA[20] = {
-    0x0b, 0xdc, 0x9d, 0x2d, 0x25, 0x6b, 0x3e, 0xe9, 0xda, 0xae,
-    0x34, 0x7b, 0xe6, 0xf4, 0xdc, 0x83, 0x5a, 0x46, 0x7f, 0xfe};
-constexpr std::uint8_t DigestOfAlphabet[20] = {
-    0xf7, 0x1c, 0x27, 0x10, 0x9c, 0x69, 0x2c, 0x1b, 0x56, 0xbb,
-    0xdc, 0xeb, 0x5b, 0x9d, 0x28, 0x65, 0xb3, 0x70, 0x8d, 0xbc};
-
-} // namespace
-
-TDCP_ripemd160::~TDCP_ripemd160()
+// Keeps the compiler from taking values in a from registers: the next read
+// of a really loads it.
+template <class T, std::size_t N>
+WS_INLINE void ReloadFromMemory(T (&a)[N])
 {
-    // The base destructor can only reach its own Wipe, so the state is cleared here.
-    if (Started)
-        TDCP_ripemd160::Wipe();
+#if defined(__GNUC__) || defined(__clang__)
+    asm volatile("" : "+m"(a));
+#else
+    (void)a;
+#endif
 }
 
-std::int32_t TDCP_ripemd160::GetId() const { return 10; }
-
-std::string TDCP_ripemd160::GetAlgorithm() const { return "RipeMD-160"; }
-
-std::int32_t TDCP_ripemd160::GetHashSize() const { return 160; }
-
-bool TDCP_ripemd160::SelfTest() const
-{
-    std::uint8_t digest[20];
-    TDCP_ripemd160 probe;
-    probe.Init();
-    probe.UpdateString("a");
-    probe.Final(digest);
-    const bool first = std::memcmp(digest, DigestOfA, sizeof digest) == 0;
-    probe.Init();
-    probe.UpdateString("abcdefghijklmnopqrstuvwxyz");
-    probe.Final(digest);
-    const bool second = std::memcmp(digest, DigestOfAlphabet, sizeof digest) == 0;
-    return first && second;
-}
-
-void TDCP_ripemd160::Init()
-{
-    Wipe();
-    std::memcpy(Chain, InitialChain, sizeof Chain);
-    Started = true;
-}
-
-void TDCP_ripemd160::Wipe()
-{
-    BitCountHigh = 0;
-    BitCountLow = 0;
-    BlockFill = 0;
-    SecureZero(Block, sizeof Block);
-    SecureZero(Chain, sizeof Chain);
-    Started = false;
-    CompilerBarrier(this);
-}
-
-void TDCP_ripemd160::Update(const void* Buffer, std::uint32_t Size)
-{
-    if (!Started)
-        throw EDCP_hash("Hash not initialized");
-
-    const std::uint32_t lowPart = Size << 3;
-    BitCountHigh += Size >> 29;
-    BitCountLow += lowPart;
-    if (lowPart > BitCountLow)
-        ++BitCountHigh;
-
-    auto* src = static_cast<const std::uint8_t*>(Buffer);
-    while (Size > 0) {
-        const std::uint32_t room = 64 - BlockFill;
-        if (room > Size) {
-            std::memcpy(Block + BlockFill, src, Size);
-            BlockFill += Size;
-            return;
-        }
-        if (room == 64)
-            std::memcpy(Block, src, 64); // a whole block: a fixed-size copy, no library call
-        else
-            std::memcpy(Block + BlockFill, src, room);
-        src += room;
-        Size -= room;
-        Compress();
-    }
-}
-
-void TDCP_ripemd160::Final(void* Digest)
-{
-    if (!Started)
-        throw EDCP_hash("Hash not initialized");
-
-    // Block holds zeros after the gathered bytes, so only the marker is stored.
-    Block[BlockFill] = 0x80;
-    if (BlockFill >= 56)
-        Compress();
-    StoreLE32(Block + 56, BitCountLow);
-    StoreLE32(Block + 60, BitCountHigh);
-    Compress();
-
-    auto* out = static_cast<std::uint8_t*>(Digest);
-    for (int i = 0; i < 5; ++i)
-        StoreLE32(out + 4 * i, Chain[i]);
-    Wipe();
-}
-
-void TDCP_ripemd160::Compress()
+// The compression function on one block. h and chain hold the same chaining
+// value: the steps start from h, which Update's loop keeps in registers from
+// one block to the next, and the closing sum reads the old value back from
+// chain, so that it need not occupy registers through the 160 steps. Both
+// receive the new value.
+WS_INLINE void CompressBlock(u32 (&h)[5], u32 (&chain)[5], std::uint8_t (&block)[64])
 {
     u32 X[16];
-    for (int i = 0; i < 16; ++i)
-        X[i] = LoadLE32(Block + 4 * i);
+    // clang-format off
+    X[ 0] = LoadLE32(block +  0); X[ 1] = LoadLE32(block +  4); X[ 2] = LoadLE32(block +  8); X[ 3] = LoadLE32(block + 12);
+    X[ 4] = LoadLE32(block + 16); X[ 5] = LoadLE32(block + 20); X[ 6] = LoadLE32(block + 24); X[ 7] = LoadLE32(block + 28);
+    X[ 8] = LoadLE32(block + 32); X[ 9] = LoadLE32(block + 36); X[10] = LoadLE32(block + 40); X[11] = LoadLE32(block + 44);
+    X[12] = LoadLE32(block + 48); X[13] = LoadLE32(block + 52); X[14] = LoadLE32(block + 56); X[15] = LoadLE32(block + 60);
+    // clang-format on
+    // Each step loads its word from X when it needs it; held in registers,
+    // the sixteen words would crowd out the working variables.
+    ReloadFromMemory(X);
 
-    u32 al = Chain[0], bl = Chain[1], cl = Chain[2], dl = Chain[3], el = Chain[4];
+    u32 al = h[0], bl = h[1], cl = h[2], dl = h[3], el = h[4];
     u32 ar = al, br = bl, cr = cl, dr = dl, er = el;
 
     // Each row is one step of the left line and the same step of the right
@@ -283,14 +202,148 @@ void TDCP_ripemd160::Compress()
     F5(bl, cl, dl, el, al, X[13], 0xA953FD4E,  6);  F1(br, cr, dr, er, ar, X[11], 0x00000000, 11);
     // clang-format on
 
-    const u32 t = Chain[1] + cl + dr;
-    Chain[1] = Chain[2] + dl + er;
-    Chain[2] = Chain[3] + el + ar;
-    Chain[3] = Chain[4] + al + br;
-    Chain[4] = Chain[0] + bl + cr;
-    Chain[0] = t;
+    h[0] = chain[1] + cl + dr;
+    h[1] = chain[2] + dl + er;
+    h[2] = chain[3] + el + ar;
+    h[3] = chain[4] + al + br;
+    h[4] = chain[0] + bl + cr;
+    chain[0] = h[0];
+    chain[1] = h[1];
+    chain[2] = h[2];
+    chain[3] = h[3];
+    chain[4] = h[4];
+    ReloadFromMemory(chain);
 
-    SecureZero(X, sizeof X);
+    SecureZero(X);
+    SecureZero(block);
+}
+
+constexpr u32 InitialChain[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+
+constexpr std::uint8_t DigestOfA[20] = {
+    0x0b, 0xdc, 0x9d, 0x2d, 0x25, 0x6b, 0x3e, 0xe9, 0xda, 0xae,
+    0x34, 0x7b, 0xe6, 0xf4, 0xdc, 0x83, 0x5a, 0x46, 0x7f, 0xfe};
+constexpr std::uint8_t DigestOfAlphabet[20] = {
+    0xf7, 0x1c, 0x27, 0x10, 0x9c, 0x69, 0x2c, 0x1b, 0x56, 0xbb,
+    0xdc, 0xeb, 0x5b, 0x9d, 0x28, 0x65, 0xb3, 0x70, 0x8d, 0xbc};
+
+} // namespace
+
+TDCP_ripemd160::~TDCP_ripemd160()
+{
+    // The base destructor can only reach its own Wipe, so the state is cleared here.
+    if (Started)
+        TDCP_ripemd160::Wipe();
+}
+
+std::int32_t TDCP_ripemd160::GetId() const { return 10; }
+
+std::string TDCP_ripemd160::GetAlgorithm() const { return "RipeMD-160"; }
+
+std::int32_t TDCP_ripemd160::GetHashSize() const { return 160; }
+
+bool TDCP_ripemd160::SelfTest() const
+{
+    std::uint8_t digest[20];
+    TDCP_ripemd160 probe;
+    probe.Init();
+    probe.UpdateString("a");
+    probe.Final(digest);
+    const bool first = std::memcmp(digest, DigestOfA, sizeof digest) == 0;
+    probe.Init();
+    probe.UpdateString("abcdefghijklmnopqrstuvwxyz");
+    probe.Final(digest);
+    const bool second = std::memcmp(digest, DigestOfAlphabet, sizeof digest) == 0;
+    return first && second;
+}
+
+void TDCP_ripemd160::Init()
+{
+    Wipe();
+    std::memcpy(Chain, InitialChain, sizeof Chain);
+    Started = true;
+}
+
+void TDCP_ripemd160::Wipe()
+{
+    BitCountHigh = 0;
+    BitCountLow = 0;
     BlockFill = 0;
-    SecureZero(Block, sizeof Block);
+    SecureZero(Block);
+    SecureZero(Chain);
+    Started = false;
+    CompilerBarrier(this);
+}
+
+void TDCP_ripemd160::Update(const void* Buffer, std::uint32_t Size)
+{
+    if (!Started)
+        throw EDCP_hash("Hash not initialized");
+
+    const std::uint32_t lowPart = Size << 3;
+    BitCountHigh += Size >> 29;
+    BitCountLow += lowPart;
+    if (lowPart > BitCountLow)
+        ++BitCountHigh;
+
+    auto* src = static_cast<const std::uint8_t*>(Buffer);
+    if (BlockFill > 0) {
+        const std::uint32_t room = 64 - BlockFill;
+        if (room > Size) {
+            std::memcpy(Block + BlockFill, src, Size);
+            BlockFill += Size;
+            return;
+        }
+        std::memcpy(Block + BlockFill, src, room);
+        src += room;
+        Size -= room;
+        Compress();
+    }
+    if (Size >= 64) {
+        // Whole blocks straight from the caller's buffer, one copy each.
+        u32 h[5] = {Chain[0], Chain[1], Chain[2], Chain[3], Chain[4]};
+        do {
+            // Copied 8 bytes at a time: the steps read the block back right
+            // away in 4-byte words, and forwarding those from 16-byte vector
+            // stores measured slower.
+            for (int i = 0; i < 64; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, src + i, 8);
+                std::memcpy(Block + i, &word, 8);
+            }
+            CompressBlock(h, Chain, Block);
+            src += 64;
+            Size -= 64;
+        } while (Size >= 64);
+    }
+    if (Size > 0) {
+        std::memcpy(Block, src, Size);
+        BlockFill = Size;
+    }
+}
+
+void TDCP_ripemd160::Final(void* Digest)
+{
+    if (!Started)
+        throw EDCP_hash("Hash not initialized");
+
+    // Block holds zeros after the gathered bytes, so only the marker is stored.
+    Block[BlockFill] = 0x80;
+    if (BlockFill >= 56)
+        Compress();
+    StoreLE32(Block + 56, BitCountLow);
+    StoreLE32(Block + 60, BitCountHigh);
+    Compress();
+
+    auto* out = static_cast<std::uint8_t*>(Digest);
+    for (int i = 0; i < 5; ++i)
+        StoreLE32(out + 4 * i, Chain[i]);
+    Wipe();
+}
+
+void TDCP_ripemd160::Compress()
+{
+    u32 h[5] = {Chain[0], Chain[1], Chain[2], Chain[3], Chain[4]};
+    CompressBlock(h, Chain, Block);
+    BlockFill = 0;
 }

@@ -4,20 +4,30 @@
 #include <cstddef>
 #include <cstring>
 
-// Tells the compiler that the memory behind p may be read, so earlier stores stay.
+// Tells the compiler that all memory may be read here, so earlier stores stay.
 inline void CompilerBarrier(const void* p)
 {
 #if defined(__GNUC__) || defined(__clang__)
     asm volatile("" : : "r"(p) : "memory");
 #else
-    // A volatile read of the pointer keeps MSVC from treating the stores as dead.
+    // A volatile read of the pointer keeps the stores before it.
     const void* volatile keep = p;
     (void)keep;
 #endif
 }
 
-inline void SecureZero(void* p, std::size_t n)
+// Zeroes an array. The barrier names just this array, so the compiler keeps
+// the zeros but may still hold other values in registers across it (the hash
+// loop relies on that).
+template <class T, std::size_t N>
+inline void SecureZero(T (&a)[N])
 {
-    std::memset(p, 0, n);
-    CompilerBarrier(p);
+#if defined(__GNUC__) || defined(__clang__)
+    std::memset(a, 0, sizeof a);
+    asm volatile("" : : "m"(a));
+#else
+    volatile unsigned char* p = reinterpret_cast<volatile unsigned char*>(a);
+    for (std::size_t i = 0; i < sizeof a; ++i)
+        p[i] = 0;
+#endif
 }
