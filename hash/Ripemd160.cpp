@@ -286,6 +286,8 @@ void TDCP_ripemd160::Update(const void* Buffer, std::uint32_t Size)
     if (lowPart > BitCountLow)
         ++BitCountHigh;
 
+    if (Size == 0)
+        return; // may come with a null buffer, which memcpy must not see
     auto* src = static_cast<const std::uint8_t*>(Buffer);
     if (BlockFill > 0) {
         const std::uint32_t room = 64 - BlockFill;
