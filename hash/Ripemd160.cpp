@@ -212,6 +212,7 @@ WS_INLINE void CompressBlock(u32 (&h)[5], u32 (&chain)[5], std::uint8_t (&block)
     chain[2] = h[2];
     chain[3] = h[3];
     chain[4] = h[4];
+    // The next block's closing sum must read these back from memory.
     ReloadFromMemory(chain);
 
     SecureZero(X);
