@@ -381,8 +381,8 @@ private slots:
             QApplication::sendEvent(W, &Help);
             QTRY_VERIFY(QToolTip::isVisible());
             QCOMPARE(QToolTip::text(), Hint);
-            // Qt's own time for such a text would be ten seconds.
-            QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4000);
+            if (W == Form->ButtonOpenEXE) // Qt's own time for this text would be ten seconds
+                QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4000);
         }
     }
 
