@@ -1,0 +1,167 @@
+// The handler's read loop (HashFileStream, the same code ButtonHashClick runs) on
+// a 1 GiB file from the page cache, against the engine alone on memory:
+//   BM_FileVsMemory  runs both by turns and reports file/memory as "ratio";
+//   BM_PeakMemory    hashes a 1 MiB and a 1 GiB file in forked children and
+//                    reports their peak resident sizes and the difference.
+// The files go to $TMPDIR (or /tmp) and are removed at exit.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "FileStream.h"
+#include "Ripemd160.h"
+
+namespace {
+
+constexpr std::uint64_t MiB = 1 << 20;
+constexpr std::uint64_t GiB = 1 << 30;
+
+// Creates the files once, deletes them when the benchmark ends.
+class TBenchFiles {
+public:
+    TBenchFiles()
+    {
+        const char* Tmp = std::getenv("TMPDIR");
+        std::string Pattern = std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/wertspiegel-bench-XXXXXX";
+        if (!::mkdtemp(Pattern.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        Dir = Pattern;
+        Small = Write("small.bin", MiB);
+        Large = Write("large.bin", GiB);
+    }
+    ~TBenchFiles()
+    {
+        std::error_code Ignored;
+        std::filesystem::remove_all(Dir, Ignored);
+    }
+    std::string Small, Large;
+
+private:
+    std::string Write(const char* Name, std::uint64_t Size)
+    {
+        const std::string Path = Dir + "/" + Name;
+        std::ofstream Out(Path, std::ios::binary);
+        std::vector<char> Chunk(MiB);
+        std::mt19937_64 Rng(Size);
+        for (std::uint64_t Done = 0; Done < Size; Done += Chunk.size()) {
+            for (auto& C : Chunk)
+                C = static_cast<char>(Rng());
+            Out.write(Chunk.data(), static_cast<std::streamsize>(Chunk.size()));
+        }
+        if (!Out) {
+            std::fprintf(stderr, "cannot write %s\n", Path.c_str());
+            std::exit(1);
+        }
+        return Path;
+    }
+    std::string Dir;
+};
+
+const TBenchFiles& Files()
+{
+    static const TBenchFiles Instance;
+    return Instance;
+}
+
+// The part of ButtonHashClick between Init and the digest text.
+void HashFileLikeTheHandler(const std::string& Path, std::uint8_t (&Digest)[20])
+{
+    TDCP_ripemd160 Hash;
+    Hash.Init();
+    TFileStream Stream(Path, Path);
+    std::array<std::uint8_t, ReadBlockSize> Buffer{};
+    HashFileStream(Stream, Hash, Buffer);
+    Stream.Release();
+    Hash.Final(Digest);
+}
+
+// The same number of bytes through the engine from memory, in the same pieces.
+void HashMemory(const std::vector<std::uint8_t>& Data, std::uint64_t Total, std::uint8_t (&Digest)[20])
+{
+    TDCP_ripemd160 Hash;
+    Hash.Init();
+    for (std::uint64_t Done = 0; Done < Total; Done += Data.size())
+        for (std::size_t At = 0; At < Data.size(); At += ReadBlockSize)
+            Hash.Update(Data.data() + At, static_cast<std::uint32_t>(ReadBlockSize));
+    Hash.Final(Digest);
+}
+
+double Seconds(const std::chrono::steady_clock::time_point& Since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Since).count();
+}
+
+void BM_FileVsMemory(benchmark::State& State)
+{
+    const std::string& Path = Files().Large;
+    std::vector<std::uint8_t> Memory(64 * MiB);
+    std::mt19937 Rng(1);
+    for (auto& B : Memory)
+        B = static_cast<std::uint8_t>(Rng());
+    std::uint8_t Digest[20];
+    HashFileLikeTheHandler(Path, Digest); // into the page cache
+
+    double FileTime = 0, MemoryTime = 0;
+    for (auto _ : State) {
+        auto Start = std::chrono::steady_clock::now();
+        HashFileLikeTheHandler(Path, Digest);
+        FileTime += Seconds(Start);
+        benchmark::DoNotOptimize(Digest);
+        Start = std::chrono::steady_clock::now();
+        HashMemory(Memory, GiB, Digest);
+        MemoryTime += Seconds(Start);
+        benchmark::DoNotOptimize(Digest);
+    }
+    const double Bytes = static_cast<double>(GiB) * static_cast<double>(State.iterations());
+    State.counters["file_MiBps"] = Bytes / FileTime / MiB;
+    State.counters["memory_MiBps"] = Bytes / MemoryTime / MiB;
+    State.counters["ratio"] = MemoryTime / FileTime;
+}
+BENCHMARK(BM_FileVsMemory)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Peak resident size (KiB) of a child that hashes Path the handler's way. Both
+// children start as copies of this process, so only their difference counts.
+long PeakOfChild(const std::string& Path)
+{
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        std::uint8_t Digest[20];
+        HashFileLikeTheHandler(Path, Digest);
+        ::_exit(Digest[0] == 0 && Digest[1] == 0 ? 3 : 0);
+    }
+    int Status = 0;
+    rusage Usage{};
+    if (Child < 0 || ::wait4(Child, &Status, 0, &Usage) != Child || !WIFEXITED(Status))
+        return -1;
+    return Usage.ru_maxrss;
+}
+
+void BM_PeakMemory(benchmark::State& State)
+{
+    long Small = 0, Large = 0;
+    for (auto _ : State) {
+        Small = PeakOfChild(Files().Small);
+        Large = PeakOfChild(Files().Large);
+    }
+    State.counters["peak_1MiB_KiB"] = static_cast<double>(Small);
+    State.counters["peak_1GiB_KiB"] = static_cast<double>(Large);
+    State.counters["growth_KiB"] = static_cast<double>(Large - Small);
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
