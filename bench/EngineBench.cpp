@@ -186,6 +186,6 @@ void BM_Ratios(benchmark::State& state)
     state.counters["ours/rhash"] = Median(vsRhash);
     state.counters["ours/openssl"] = Median(vsOpenSsl);
 }
-BENCHMARK(BM_Ratios)->Name("RIPEMD160_64MiB_in_16KiB/ratios")->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratios)->Name("RIPEMD160_64MiB_in_16KiB/ratios")->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
