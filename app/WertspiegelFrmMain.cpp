@@ -99,6 +99,11 @@ void TFormMain::ApplyLayoutExtras()
         }
     }
 
+    // Labels size themselves to their text, here and whenever their look changes.
+    for (QLabel* Label : findChildren<QLabel*>())
+        if (Label != StaticTextEXE)
+            Label->adjustSize();
+
     // The button-face colour behind everything, also behind the read-only result.
     for (QWidget* Widget : {static_cast<QWidget*>(this), ScrollBox->viewport(), ScrollContents}) {
         Widget->setBackgroundRole(QPalette::Button);
@@ -126,6 +131,7 @@ void TFormMain::SetEmphasisedLook(QLabel* Label)
     QPalette Palette = Label->palette();
     Palette.setColor(QPalette::WindowText, QApplication::palette(Label).color(QPalette::WindowText));
     Label->setPalette(Palette);
+    Label->adjustSize();
 }
 
 void TFormMain::SetSubduedLook(QLabel* Label)
@@ -136,6 +142,7 @@ void TFormMain::SetSubduedLook(QLabel* Label)
     QPalette Palette = Label->palette();
     Palette.setColor(QPalette::WindowText, QColor::fromRgb(SubduedColour));
     Label->setPalette(Palette);
+    Label->adjustSize();
 }
 
 void TFormMain::ButtonOpenEXEClick(QObject*)

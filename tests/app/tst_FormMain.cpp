@@ -102,6 +102,8 @@ enum TLook { Emphasised, Subdued, Other };
 
 TLook LookOf(const QLabel* Label)
 {
+    if (Label->size() != Label->sizeHint()) // a label that no longer fits its text
+        return Other;
     const bool Bold = Label->font().bold();
     const QColor Colour = Label->palette().color(QPalette::WindowText);
     if (Bold && Colour == QApplication::palette(Label).color(QPalette::WindowText))
@@ -268,7 +270,13 @@ private slots:
         auto* W = Form->findChild<QWidget*>(Name);
         QVERIFY(W);
         QCOMPARE(W->parentWidget()->objectName(), Parent);
-        QCOMPARE(W->geometry(), Geometry);
+        if (qobject_cast<QLabel*>(W) && W != Form->StaticTextEXE) { // sized to the text
+            QCOMPARE(W->pos(), Geometry.topLeft());
+            QCOMPARE(W->size(), W->sizeHint());
+            QVERIFY(qAbs(W->width() - Geometry.width()) <= Geometry.width() / 10);
+        } else {
+            QCOMPARE(W->geometry(), Geometry);
+        }
         QString Shown;
         if (auto* B = qobject_cast<QAbstractButton*>(W))
             Shown = B->text();
