@@ -11,9 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <functional>
-#include <limits>
 #include <new>
 #include <random>
 #include <string>
@@ -171,11 +169,11 @@ std::vector<std::size_t> RandomPieces(std::mt19937& rng, std::size_t total)
 }
 
 // Every way of feeding a message must give the expected digest.
-void ExpectDigestAllWays(const Bytes& m, const Digest& expected, std::mt19937& rng)
+void ExpectDigestAllWays(const Bytes& m, const std::string& expected, std::mt19937& rng)
 {
-    EXPECT_EQ(Hex(FeedAtOnce(m)), Hex(expected)) << "at once";
-    EXPECT_EQ(Hex(FeedInPieces(m, BoundaryPieces)), Hex(expected)) << "boundary pieces";
-    EXPECT_EQ(Hex(FeedInPieces(m, RandomPieces(rng, m.size()))), Hex(expected)) << "random split";
+    EXPECT_EQ(Hex(FeedAtOnce(m)), expected) << "at once";
+    EXPECT_EQ(Hex(FeedInPieces(m, BoundaryPieces)), expected) << "boundary pieces";
+    EXPECT_EQ(Hex(FeedInPieces(m, RandomPieces(rng, m.size()))), expected) << "random split";
 }
 
 struct Vector {
@@ -205,8 +203,9 @@ TEST(Ripemd160, PublishedVectorsAllWays)
     for (const Vector& v : vectors) {
         SCOPED_TRACE(v.Name);
         const Bytes m = ToBytes(v.Message);
-        ASSERT_EQ(Hex(OracleDigest(m)), v.Digest) << "oracle disagrees with the table";
-        ExpectDigestAllWays(m, OracleDigest(m), rng);
+        ExpectDigestAllWays(m, v.Digest, rng);
+        // The random messages below rely on the oracle.
+        EXPECT_EQ(Hex(OracleDigest(m)), v.Digest) << "OpenSSL disagrees with the table";
     }
 }
 
@@ -223,7 +222,7 @@ TEST(Ripemd160, RandomMessagesMatchOpenSsl)
         for (auto& b : m)
             b = static_cast<std::uint8_t>(byte(rng));
         SCOPED_TRACE("message " + std::to_string(i) + ", " + std::to_string(m.size()) + " bytes");
-        ExpectDigestAllWays(m, OracleDigest(m), rng);
+        ExpectDigestAllWays(m, Hex(OracleDigest(m)), rng);
         if (HasFailure())
             return;
     }
