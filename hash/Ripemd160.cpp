@@ -21,6 +21,17 @@ using u32 = std::uint32_t;
 #define WS_INLINE inline
 #endif
 
+// Marks the part of a step's sum that does not wait for the newest word. The
+// empty asm makes it a value of its own; otherwise compilers re-associate the
+// sum and add the constant or the message word after f, on the chain.
+WS_INLINE u32 Early(u32 v)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    asm("" : "+r"(v));
+#endif
+    return v;
+}
+
 WS_INLINE u32 LoadLE32(const std::uint8_t* p)
 {
     u32 v;
@@ -39,13 +50,12 @@ WS_INLINE void StoreLE32(std::uint8_t* p, u32 v)
 
 // One step: a = rotl(a + f(b, c, d) + x + k, s) + e; c = rotl(c, 10).
 // b is the word the previous step produced and so the only late input: each
-// function is written so that as little as possible waits for it, and
-// a + x + k is summed before f joins it.
+// function is written so that as little as possible waits for it.
 
 // f1 = b ^ c ^ d
 WS_INLINE void F1(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 {
-    a = std::rotl(a + x + k + (b ^ (c ^ d)), s) + e;
+    a = std::rotl(Early(a + x + k) + (b ^ (c ^ d)), s) + e;
     c = std::rotl(c, 10);
 }
 
@@ -53,14 +63,14 @@ WS_INLINE void F1(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 // fewer than the sum of the two disjoint terms, and just as short after b.
 WS_INLINE void F2(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 {
-    a = std::rotl(a + x + k + (d ^ (b & (c ^ d))), s) + e;
+    a = std::rotl(Early(a + x + k) + (d ^ (b & (c ^ d))), s) + e;
     c = std::rotl(c, 10);
 }
 
 // f3 = (b | ~c) ^ d; ~c is ready before b.
 WS_INLINE void F3(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 {
-    a = std::rotl(a + x + k + ((b | ~c) ^ d), s) + e;
+    a = std::rotl(Early(a + x + k) + ((b | ~c) ^ d), s) + e;
     c = std::rotl(c, 10);
 }
 
@@ -68,14 +78,14 @@ WS_INLINE void F3(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 // joins the early sum while b & d is the only part that waits for b.
 WS_INLINE void F4(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 {
-    a = std::rotl(a + x + k + (c & ~d) + (b & d), s) + e;
+    a = std::rotl(Early(a + x + k + (c & ~d)) + (b & d), s) + e;
     c = std::rotl(c, 10);
 }
 
 // f5 = b ^ (c | ~d); c | ~d is ready before b.
 WS_INLINE void F5(u32& a, u32 b, u32& c, u32 d, u32 e, u32 x, u32 k, int s)
 {
-    a = std::rotl(a + x + k + (b ^ (c | ~d)), s) + e;
+    a = std::rotl(Early(a + x + k) + (b ^ (c | ~d)), s) + e;
     c = std::rotl(c, 10);
 }
 
