@@ -6,10 +6,10 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <rhash.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -139,6 +139,14 @@ BENCHMARK(BM_Short64<Ours>)->Name("RIPEMD160_64B_Init_to_Final/ours");
 BENCHMARK(BM_Short64<OpenSsl>)->Name("RIPEMD160_64B_Init_to_Final/openssl");
 BENCHMARK(BM_Short64<Rhash>)->Name("RIPEMD160_64B_Init_to_Final/rhash");
 
+// CPU time of this thread: time spent descheduled on a busy machine does not count.
+double ThreadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -147,8 +155,8 @@ double Median(std::vector<double> v)
 }
 
 // The three engines by turns, in a rotating order, on the same 64 MiB buffer;
-// reports each one's MB/s (medians over the rounds) and our speed relative to
-// the other two, per round and then the median.
+// reports each one's MB/s of thread CPU time (medians over the rounds) and our
+// speed relative to the other two, per round and then the median.
 void BM_Ratios(benchmark::State& state)
 {
     const auto& buffer = Buffer();
@@ -162,13 +170,13 @@ void BM_Ratios(benchmark::State& state)
         Digest digests[3];
         for (int k = 0; k < 3; ++k) {
             const int which = (k + round) % 3;
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadSeconds();
             switch (which) {
             case 0: digests[0] = ours.Hash(buffer.data(), buffer.size(), PieceSize); break;
             case 1: digests[1] = openssl.Hash(buffer.data(), buffer.size(), PieceSize); break;
             default: digests[2] = rh.Hash(buffer.data(), buffer.size(), PieceSize); break;
             }
-            seconds[which] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds[which] = ThreadSeconds() - start;
         }
         if (digests[0] != digests[1] || digests[0] != digests[2])
             state.SkipWithError("the engines disagree on the digest");
