@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -86,14 +87,26 @@ std::size_t TFileStream::Read(std::span<std::uint8_t> Buffer)
 {
     std::size_t Done = 0;
     while (Done < Buffer.size()) {
-        const ssize_t N = ::read(Fd, Buffer.data() + Done, Buffer.size() - Done);
-        if (N > 0) {
-            Done += static_cast<std::size_t>(N);
-        } else if (N == 0) {
-            break;
-        } else if (errno != EINTR) {
-            throw EReadError("Lesefehler: " + SystemErrorText(errno));
+        if (AheadBegin == AheadEnd) {
+            if (AtEnd)
+                break;
+            if (!Ahead)
+                Ahead = std::make_unique<std::uint8_t[]>(ReadAheadSize);
+            const ssize_t N = ::read(Fd, Ahead.get(), ReadAheadSize);
+            if (N < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw EReadError("Lesefehler: " + SystemErrorText(errno));
+            }
+            AheadBegin = 0;
+            AheadEnd = static_cast<std::size_t>(N);
+            AtEnd = N == 0;
+            continue;
         }
+        const std::size_t Take = std::min(Buffer.size() - Done, AheadEnd - AheadBegin);
+        std::memcpy(Buffer.data() + Done, Ahead.get() + AheadBegin, Take);
+        AheadBegin += Take;
+        Done += Take;
     }
     return Done;
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -43,7 +44,10 @@ public:
 
     // Fills Buffer as far as the file allows; fewer bytes than asked only at the
     // end of the file. Throws EReadError when the system reports an error.
+    // The system is asked for ReadAheadSize bytes at a time: one call per 16 KiB
+    // block would cost more than a fifth of the hashing time.
     std::size_t Read(std::span<std::uint8_t> Buffer);
+    static constexpr std::size_t ReadAheadSize = 256 * 1024;
     // Throws EReadError when size, modification or change time differ from the open.
     void CheckUnchanged() const;
     // Closes the file (and so drops the lock); later calls do nothing.
@@ -54,6 +58,9 @@ public:
 private:
     int Fd = -1;
     struct stat Opened {};
+    std::unique_ptr<std::uint8_t[]> Ahead;
+    std::size_t AheadBegin = 0, AheadEnd = 0;
+    bool AtEnd = false;
 };
 
 inline constexpr std::size_t ReadBlockSize = 16384;

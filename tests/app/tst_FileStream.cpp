@@ -53,6 +53,13 @@ private slots:
         QTest::newRow("one block") << qsizetype(16384) << SizeList{16384, 0};
         QTest::newRow("one block and a byte") << qsizetype(16385) << SizeList{16384, 1};
         QTest::newRow("two blocks") << qsizetype(32768) << SizeList{16384, 16384, 0};
+        // Beyond the stream's read-ahead, blocks still come whole.
+        const auto Ahead = static_cast<qsizetype>(TFileStream::ReadAheadSize);
+        SizeList Long(2 * TFileStream::ReadAheadSize / ReadBlockSize + 2, 16384);
+        Long.back() = 100;
+        QTest::newRow("past the read-ahead") << 2 * Ahead + 16384 + 100 << Long;
+        Long.back() = 0;
+        QTest::newRow("read-ahead multiple") << 2 * Ahead + 16384 << Long;
     }
 
     void ReadLoopFeedsBlocks()

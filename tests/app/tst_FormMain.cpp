@@ -657,7 +657,8 @@ private slots:
         };
         QTemporaryDir Here;
         const QString Regular = Here.filePath(QStringLiteral("datei.exe"));
-        WriteFile(Regular, QByteArray(40000, 'r'));
+        const int RegularSize = (1 << 20) + 1000; // more than the stream reads ahead
+        WriteFile(Regular, QByteArray(RegularSize, 'r'));
 
         // Start from a shown digest, so that "unchanged" means something.
         const QString First = File(QStringLiteral("first.exe"), "a");
@@ -705,7 +706,7 @@ private slots:
                 const timespec Old[2] = {{1000000000, 0}, {1000000000, 0}};
                 QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(Regular).constData(), Old, 0) == 0);
             }
-            Form->AfterRead = [Case, Regular, Here = Here.path(), Reads = 0]() mutable {
+            Form->AfterRead = [Case, Regular, RegularSize, Here = Here.path(), Reads = 0]() mutable {
                 if (++Reads != 1)
                     return;
                 const QByteArray Name = QFile::encodeName(Regular);
@@ -716,7 +717,7 @@ private slots:
                     ::close(Other);
                 } else {
                     const int Writer = ::open(Name.constData(), O_WRONLY | O_CLOEXEC);
-                    const off_t At = Case == "grows while read" ? 40000 : 0;
+                    const off_t At = Case == "grows while read" ? RegularSize : 0;
                     if (::pwrite(Writer, "w", 1, At) != 1)
                         qFatal("cannot change the file");
                     ::close(Writer);
