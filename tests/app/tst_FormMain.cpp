@@ -332,6 +332,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Form));
         QCOMPARE(Form->frameGeometry(), QRect(311, 218, 563, 524));
         QCOMPARE(OuterSize(Form), QSize(563, 524));
+        // The offscreen platform reports a frame once the window is shown; the
+        // inner size is what it leaves.
+        const QRect Outer = Form->frameGeometry(), Inner = Form->geometry();
+        QVERIFY(Outer != Inner);
+        QVERIFY(Outer.contains(Inner));
         QVERIFY(!Form->ScrollBox->horizontalScrollBar()->isVisible());
         QVERIFY(!Form->ScrollBox->verticalScrollBar()->isVisible());
     }
