@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
@@ -393,15 +395,20 @@ TEST(Ripemd160, BitCountCarries)
         {5, 0xFFFFFFF0u, 1, 5, 0xFFFFFFF8u},
         {5, 0xFFFFFFF0u, 3, 6, 8},
         {0xFFFFFFFFu, 0xFFFFFFF8u, 1, 0, 0}, // 2^64 bits wrap without notice
+        // 2^29 + 1 bytes: the high word takes n >> 29 and the carry as well.
+        {5, 0xFFFFFFF8u, (1u << 29) + 1, 7, 0},
     };
+    // Half a GiB of zeros; calloc takes fresh pages from the system without writing them.
+    const std::unique_ptr<void, decltype(&std::free)> zeros(std::calloc((1u << 29) + 1, 1),
+                                                            &std::free);
+    ASSERT_NE(zeros, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.High) + ":" + std::to_string(c.Low) + " + " +
                      std::to_string(c.Bytes) + " bytes");
         Ripemd160View h;
         h.Init();
         h.SetBitCount(c.High, c.Low);
-        const std::uint8_t bytes[3] = {1, 2, 3};
-        h.Update(bytes, c.Bytes);
+        h.Update(zeros.get(), c.Bytes);
         EXPECT_EQ(h.Snapshot().BitCountHigh, c.ExpectedHigh);
         EXPECT_EQ(h.Snapshot().BitCountLow, c.ExpectedLow);
     }
