@@ -152,6 +152,7 @@ protected:
                 const QMargins Now = FrameMargins(Target);
                 if (Now != Used)
                     Apply(Now);
+                ClampLater();
                 break;
             }
             default:
@@ -162,6 +163,21 @@ protected:
     }
 
 private:
+    // A platform that maximises without regard to the window's maximum (the
+    // offscreen one does) is answered with the capped size.
+    void ClampLater()
+    {
+        if (!OuterMax)
+            return;
+        const QSize Max = Target->maximumSize();
+        if (Target->width() <= Max.width() && Target->height() <= Max.height())
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (Target)
+                Target->resize(Target->size().boundedTo(Target->maximumSize()));
+        }, Qt::QueuedConnection);
+    }
+
     void Apply(const QMargins& Margins)
     {
         const QSize Before = Target->size();

@@ -1,11 +1,14 @@
 #include "ScreenDensity.h"
 
+#include <QAbstractScrollArea>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QList>
 #include <QRect>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVariant>
 #include <QWidget>
 
@@ -56,13 +59,37 @@ int textHeight(const QFont& font)
 
 namespace {
 
-// The window's controls, parents before their children.
+// Widgets that Qt places: a layout's items and the content widget that a
+// QScrollArea sizes itself. Scaling their geometry would fight Qt.
+bool placedByQt(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (!parent)
+        return false;
+    if (parent->layout() && parent->layout()->indexOf(widget) >= 0)
+        return true;
+    const auto* area = qobject_cast<const QScrollArea*>(parent->parentWidget());
+    return area && area->viewport() == parent && area->widget() == widget;
+}
+
+// The window's controls, parents before their children. A scroll area's
+// viewport and scroll bars are left to Qt (a QPlainTextEdit's viewport would
+// otherwise be scaled twice, with the edit and on its own); of a QScrollArea
+// only the content widget and what it holds count.
 QList<QWidget*> controlsOf(QWidget* window)
 {
     QList<QWidget*> controls;
     QList<QWidget*> pending{window};
     while (!pending.isEmpty()) {
         QWidget* parent = pending.takeFirst();
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(parent)) {
+            const auto* scroll = qobject_cast<const QScrollArea*>(area);
+            if (scroll && scroll->widget()) {
+                controls.append(scroll->widget());
+                pending.append(scroll->widget());
+            }
+            continue;
+        }
         for (QObject* child : parent->children()) {
             auto* widget = qobject_cast<QWidget*>(child);
             if (widget && !widget->isWindow()) {
@@ -137,7 +164,15 @@ ScaleOutcome scaleToScreenDensity(QWidget* window, const LayoutMetrics& layout, 
     const int numerator = outcome.textHeight;
     const int denominator = layout.textHeight;
     for (QWidget* control : controlsOf(window)) {
-        control->setGeometry(scaledGeometry(control->geometry(), numerator, denominator));
+        if (placedByQt(control)) {
+            // The content's extent, which decides when scroll bars appear,
+            // grows with the controls in it.
+            const QSize least = control->minimumSize();
+            control->setMinimumSize(mulDiv(least.width(), numerator, denominator),
+                                    mulDiv(least.height(), numerator, denominator));
+        } else {
+            control->setGeometry(scaledGeometry(control->geometry(), numerator, denominator));
+        }
         // Controls without a font of their own follow their parent's, already scaled.
         if (hasOwnFont(control))
             setFontHeight(control, mulDiv(storedFontHeight(control), numerator, denominator));

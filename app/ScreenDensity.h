@@ -9,7 +9,10 @@
 //   2. if the height of the digit 0 in that font then differs from the
 //      layout's stored text height, every control's position, size and own
 //      font by new height / stored height, and the window's inner size when
-//      the layout stores one.
+//      the layout stores one. Widgets that Qt places (a layout's items, a
+//      scroll area's viewport, scroll bars and content widget) keep their
+//      geometry; only a minimum size set on them is scaled, so a scroll
+//      area's content extent follows its controls.
 //
 // All rounding goes through mulDiv (halves away from zero).
 #pragma once

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QToolTip>
 
 #include <array>
@@ -14,10 +15,17 @@
 
 #include "AppShell.h"
 #include "FileStream.h"
+#include "ScreenDensity.h"
+#include "WertspiegelFrmAbout.h"
 
 TFormMain* FormMain = nullptr;
 
 namespace {
+
+// The layout's text height: the digit 0 in the window font at 96 pixels per
+// inch. The layout stores the outer size, which the density layer leaves to
+// AdjustToScreenDensity.
+constexpr ScreenDensity::LayoutMetrics Layout{16, false};
 
 constexpr int HintWakeUpMs = 500;
 constexpr int HintDurationMs = 2500;
@@ -68,37 +76,30 @@ QString UpperAscii(QString Text)
 TFormMain::TFormMain(QWidget* Parent) : QWidget(Parent)
 {
     setupUi(this);
+    ScreenDensity::applyLayoutFonts(this);
+    ScreenDensity::scaleToScreenDensity(this, Layout, ScreenDensity::screenPixelsPerInch());
     ApplyLayoutExtras();
 
     OpenDialogEXE = new TOpenDialog(this);
 
     ConnectClick(ButtonHash, this, &TFormMain::ButtonHashClick);
+    ConnectClick(ButtonInfo, this, &TFormMain::ButtonInfoClick);
     ConnectClick(ButtonClose, this, &TFormMain::ButtonCloseClick);
     ConnectClick(ButtonOpenEXE, this, &TFormMain::ButtonOpenEXEClick);
     ConnectClick(ButtonVergleich, this, &TFormMain::ButtonVergleichClick);
 
     move(DesignPosition);
     SetOuterSize(this, DesignOuterSize);
+    FormCreate(this);
 }
 
 TFormMain::~TFormMain() = default;
 
-// What the .ui cannot hold: pixel font heights (kept there as the dynamic property
-// "fontPixelHeight"), the system colours, and the hint timing.
+// What the .ui cannot hold besides the pixel font heights (applied with the
+// density scaling): the system colours and the hint timing. Labels are sized
+// to their text only now, in their scaled fonts.
 void TFormMain::ApplyLayoutExtras()
 {
-    std::vector<QWidget*> Sized{this};
-    for (QWidget* Child : findChildren<QWidget*>())
-        Sized.push_back(Child);
-    for (QWidget* Widget : Sized) {
-        const QVariant Height = Widget->property("fontPixelHeight");
-        if (Height.isValid()) {
-            QFont Font = Widget->font();
-            Font.setPixelSize(Height.toInt());
-            Widget->setFont(Font);
-        }
-    }
-
     // Labels size themselves to their text, here and whenever their look changes.
     for (QLabel* Label : findChildren<QLabel*>())
         if (Label != StaticTextEXE)
@@ -186,6 +187,59 @@ void TFormMain::ButtonHashClick(QObject*)
         Stream.Release();
         ShowMessageBox(TMessageKind::Error, QStringLiteral("Fehler beim Ermitteln des Hash-Wertes."));
     }
+}
+
+void TFormMain::ButtonInfoClick(QObject*)
+{
+    // Should building the dialog fail, FormAbout still names the previous one.
+    auto* Dialog = new TFormAbout(this);
+    FormAbout = Dialog;
+    try {
+        FormAbout->exec();
+    } catch (...) {
+        FormAbout->deleteLater();
+        throw; // on to the default exception display
+    }
+    FormAbout->deleteLater();
+}
+
+void TFormMain::FormCreate(QObject*)
+{
+    ScalePending = true;
+    DesignDensity = ScreenDensity::LayoutDensity;
+}
+
+void TFormMain::FormShow(QObject*)
+{
+    AdjustToScreenDensity();
+}
+
+void TFormMain::showEvent(QShowEvent* Event)
+{
+    // Qt sends this before the window is mapped, also for the first showing.
+    if (!Event->spontaneous())
+        FormShow(this);
+    QWidget::showEvent(Event);
+}
+
+// The density layer scaled the controls but kept the stored outer size; the
+// first showing brings the outer size to the screen's density and caps it
+// 50 pixels beyond.
+void TFormMain::AdjustToScreenDensity()
+{
+    if (!ScalePending)
+        return;
+    ScreenDensity::setWindowPixelsPerInch(this, ScreenDensity::screenPixelsPerInch());
+    const std::int32_t P = ScreenDensity::windowPixelsPerInch(this);
+    if (P != DesignDensity) {
+        const QSize Current = OuterSize(this);
+        // 32-bit product, division truncating toward zero.
+        const std::int32_t W = P * std::int32_t{Current.width()} / DesignDensity;
+        const std::int32_t H = P * std::int32_t{Current.height()} / DesignDensity;
+        SetOuterMaximumSize(this, {W + 50, H + 50});
+        SetOuterSize(this, {W, H});
+    }
+    ScalePending = false;
 }
 
 void TFormMain::ButtonCloseClick(QObject*)

@@ -4,6 +4,7 @@
 // component and the open-file dialog are created here.
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 #include "OpenDialog.h"
@@ -24,9 +25,14 @@ public:
     std::function<void()> AfterRead;
 
     void ButtonHashClick(QObject* Sender);
+    void ButtonInfoClick(QObject* Sender);
     void ButtonCloseClick(QObject* Sender);
     void ButtonOpenEXEClick(QObject* Sender);
     void ButtonVergleichClick(QObject* Sender);
+    // Raised at the end of construction, once the layout has been read and scaled.
+    void FormCreate(QObject* Sender);
+    // Raised by every showing, before the window becomes visible.
+    void FormShow(QObject* Sender);
 
     // The two looks of the step labels.
     static void SetEmphasisedLook(QLabel* Label);
@@ -35,8 +41,17 @@ public:
     static constexpr QPoint DesignPosition{311, 218};
     static constexpr QSize DesignOuterSize{563, 524};
 
+protected:
+    void showEvent(QShowEvent* Event) override;
+
 private:
+    // Until the first showing has fitted the outer size to the screen's density.
+    bool ScalePending = false;
+    // The pixels per inch the layout is drawn for.
+    std::int32_t DesignDensity = 0;
+
     void ApplyLayoutExtras();
+    void AdjustToScreenDensity();
 };
 
 extern TFormMain* FormMain;

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -169,6 +173,42 @@ TEST_F(DensityLayer, ScalesOnlyTheWindowFontWhenTheTextHeightStillMatches)
     EXPECT_EQ(window->size(), QSize(200, 150));
     EXPECT_EQ(right->geometry(), QRect(51, 30, 40, 21));
     EXPECT_EQ(label->font().pixelSize(), OwnFont);
+}
+
+// The main window's shape: a scroll area in a layout, its content widget with
+// a minimum size, and a scrolling control (an edit with its own viewport).
+TEST(DensityLayerScrolling, LeavesQtsOwnPlacingAloneAndScalesTheContentExtent)
+{
+    QWidget window;
+    window.setFont(QFont("Arial"));
+    window.setProperty(FontPixelHeightProperty, 13);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QScrollArea;
+    layout->addWidget(area);
+    auto* content = new QWidget;
+    content->setMinimumSize(545, 473);
+    auto* memo = new QPlainTextEdit(content);
+    memo->setGeometry(8, 219, 513, 134);
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    window.resize(600, 560);
+    applyLayoutFonts(&window);
+    window.show();
+    const QRect areaBefore = area->geometry();
+    const QRect barBefore = area->verticalScrollBar()->geometry();
+
+    const int stored = textHeight(window.font()) + 1;  // never matches
+    const ScaleOutcome outcome = scaleToScreenDensity(&window, {stored, false}, 144);
+    ASSERT_TRUE(outcome.controlsScaled);
+    const int h = outcome.textHeight;
+    EXPECT_EQ(area->geometry(), areaBefore);
+    EXPECT_EQ(area->verticalScrollBar()->geometry(), barBefore);
+    EXPECT_EQ(content->minimumSize(), QSize(mulDiv(545, h, stored), mulDiv(473, h, stored)));
+    EXPECT_EQ(memo->geometry().topLeft(), QPoint(mulDiv(8, h, stored), mulDiv(219, h, stored)));
+    // The edit's viewport fills the edit as Qt places it, not scaled on its own.
+    QApplication::processEvents();
+    EXPECT_EQ(memo->viewport()->geometry(), memo->contentsRect());
 }
 
 TEST(WindowPixelsPerInch, StoresOnlyChangedValuesOfZeroOrAtLeast36)

@@ -30,6 +30,7 @@
 
 #include "AppShell.h"
 #include "Exception.h"
+#include "ScreenDensity.h"
 #include "TestSupport.h"
 #include "WertspiegelFrmMain.h"
 
@@ -902,5 +903,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TFormMainTest)
+// As the program's own main: the windows scale themselves, Qt's scaling is off.
+int main(int argc, char* argv[])
+{
+    ScreenDensity::disableToolkitScaling();
+    QApplication App(argc, argv);
+    TFormMainTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
 #include "tst_FormMain.moc"

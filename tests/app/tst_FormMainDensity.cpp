@@ -1,0 +1,274 @@
+// The main window on a screen of the density that QT_FONT_DPI gives the
+// offscreen platform (CTest runs this at 72, 96, 120 and 144): the outer size
+// and its cap after the first showing, no minimum, later showings, and the
+// controls scaled with the font while the window is built.
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <map>
+
+#include "AppShell.h"
+#include "ScreenDensity.h"
+#include "WertspiegelFrmMain.h"
+
+namespace {
+
+QtMessageHandler PreviousHandler = nullptr;
+
+void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (!Message.startsWith(QLatin1String("This plugin does not support")))
+        PreviousHandler(Type, Context, Message);
+}
+
+struct TExpected {
+    QSize Outer;
+    QSize Maximum; // empty: no limit
+};
+
+// Outer size 563 x 524 times density / 96, truncated; the cap 50 pixels beyond.
+const std::map<int, TExpected> Table{
+    {72, {{422, 393}, {472, 443}}},
+    {96, {{563, 524}, {}}},
+    {120, {{703, 655}, {753, 705}}},
+    {144, {{844, 786}, {894, 836}}},
+};
+
+QMargins Frame(const QWidget* Window)
+{
+    const QRect Outer = Window->frameGeometry(), Inner = Window->geometry();
+    return {Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+            Outer.bottom() - Inner.bottom()};
+}
+
+// The layout's controls at 96 pixels per inch, relative to their parents.
+struct TControl {
+    const char* Name;
+    QRect Geometry;
+    int FontPixels; // 0: the window's font
+};
+
+const TControl Controls[] = {
+    {"GroupBox1", {8, 8, 537, 425}, 0},
+    {"LabelStep1", {8, 24, 457, 16}, 0},
+    {"LabelStep2", {8, 109, 339, 16}, 0},
+    {"Label2", {105, 139, 53, 15}, 12},
+    {"LabelStep3", {8, 195, 336, 16}, 0},
+    {"Label1", {8, 360, 225, 15}, 12},
+    {"ButtonHash", {10, 135, 75, 25}, 0},
+    {"StaticTextEXE", {90, 50, 433, 20}, 0},
+    {"Edit1", {168, 135, 353, 24}, 0},
+    {"Memo1", {8, 219, 513, 134}, 12},
+    {"ButtonOpenEXE", {8, 48, 75, 25}, 0},
+    {"EditWebHash", {8, 376, 433, 24}, 0},
+    {"ButtonVergleich", {448, 376, 75, 25}, 0},
+    {"ButtonClose", {160, 448, 75, 25}, 0},
+    {"ButtonInfo", {296, 448, 75, 25}, 0},
+};
+
+} // namespace
+
+class TFormMainDensityTest : public QObject {
+    Q_OBJECT
+
+    TFormMain* Form = nullptr;
+    int Density = 0;
+    TExpected Expected;
+
+    void Show()
+    {
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+        QTRY_COMPARE(OuterSize(Form), Expected.Outer);
+    }
+
+    // The cap as an outer size; empty when there is none.
+    QSize OuterMaximum() const
+    {
+        const QSize Max = Form->maximumSize();
+        if (Max == QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+            return {};
+        const QMargins M = Frame(Form);
+        return Max.grownBy(M);
+    }
+
+    // The window font's digit height over the layout's 16.
+    int Scaled(int Value) const
+    {
+        if (Density == ScreenDensity::LayoutDensity)
+            return Value;
+        return ScreenDensity::mulDiv(Value, ScreenDensity::textHeight(Form->font()), 16);
+    }
+
+    QRect ScaledEdges(const QRect& R) const
+    {
+        const int Left = Scaled(R.left()), Top = Scaled(R.top());
+        return {Left, Top, Scaled(R.left() + R.width()) - Left, Scaled(R.top() + R.height()) - Top};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PreviousHandler = qInstallMessageHandler(QuietHandler);
+        InitApplication(*qApp);
+        const int Injected = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
+        Density = ScreenDensity::screenPixelsPerInch();
+        QCOMPARE(Density, Injected);
+        QVERIFY2(Table.count(Density), "run at 72, 96, 120 or 144 pixels per inch");
+        Expected = Table.at(Density);
+    }
+
+    void init()
+    {
+        Form = new TFormMain;
+    }
+
+    void cleanup()
+    {
+        delete Form;
+        Form = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void ToolkitDoesNotScaleAgain()
+    {
+        Show();
+        QCOMPARE(Form->devicePixelRatioF(), 1.0);
+        QCOMPARE(Form->logicalDpiY(), Density);
+    }
+
+    // Before the first showing the window keeps the stored outer size.
+    void StoredSizeUntilShown()
+    {
+        QCOMPARE(Form->size(), TFormMain::DesignOuterSize);
+        QCOMPARE(Form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+
+    void OpensAtSizeForDensity()
+    {
+        Show();
+        QCOMPARE(OuterSize(Form), Expected.Outer);
+        QCOMPARE(OuterMaximum(), Expected.Maximum);
+        QCOMPARE(Form->minimumSize(), QSize(0, 0));
+        QCOMPARE(Form->frameGeometry().topLeft(), TFormMain::DesignPosition);
+        QCOMPARE(ScreenDensity::windowPixelsPerInch(Form), Density);
+    }
+
+    void LaterShowingsChangeNothing()
+    {
+        Show();
+        Form->hide();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+        QCOMPARE(OuterSize(Form), Expected.Outer);
+        QCOMPARE(OuterMaximum(), Expected.Maximum);
+
+        // Nor does it put back a size the user has chosen.
+        Form->resize(300, 250);
+        Form->hide();
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+        QCOMPARE(Form->size(), QSize(300, 250));
+        QCOMPARE(OuterMaximum(), Expected.Maximum);
+        QCOMPARE(Form->minimumSize(), QSize(0, 0));
+    }
+
+    void CanBeMadeSmallerThanComputed()
+    {
+        Show();
+        for (const QSize Inner : {QSize(200, 150), QSize(1, 1)}) {
+            Form->resize(Inner);
+            QCOMPARE(Form->size(), Inner);
+        }
+        QCOMPARE(Form->minimumSize(), QSize(0, 0));
+    }
+
+    void GrowsNoFurtherThanTheCap()
+    {
+        Show();
+        Form->resize(3000, 3000);
+        if (Expected.Maximum.isEmpty())
+            QCOMPARE(Form->size(), QSize(3000, 3000));
+        else
+            QCOMPARE(OuterSize(Form), Expected.Maximum);
+
+        Form->resize(Expected.Outer.shrunkBy(Frame(Form)));
+        Form->showMaximized();
+        QTRY_VERIFY(Form->isMaximized());
+        if (!Expected.Maximum.isEmpty()) {
+            QTRY_VERIFY(OuterSize(Form).width() <= Expected.Maximum.width());
+            QTRY_VERIFY(OuterSize(Form).height() <= Expected.Maximum.height());
+        }
+        qInfo("maximised on a %dx%d screen: outer %dx%d", Form->screen()->availableGeometry().width(),
+              Form->screen()->availableGeometry().height(), OuterSize(Form).width(), OuterSize(Form).height());
+    }
+
+    void ControlsAndFontsScaledTogether()
+    {
+        const int WindowFont = ScreenDensity::mulDiv(13, Density, 96);
+        QCOMPARE(Form->font().pixelSize(), WindowFont);
+        const int TextHeight = ScreenDensity::textHeight(Form->font());
+        qInfo("%d dpi: window font %d px, digit height %d, controls scaled by %d/16", Density, WindowFont,
+              TextHeight, Density == 96 ? 16 : TextHeight);
+        for (const TControl& C : Controls) {
+            auto* W = Form->findChild<QWidget*>(QLatin1String(C.Name));
+            QVERIFY2(W, C.Name);
+            const QRect Want = ScaledEdges(C.Geometry);
+            if (qobject_cast<QLabel*>(W) && W != Form->StaticTextEXE) { // sized to its text
+                QCOMPARE(W->pos(), Want.topLeft());
+                QCOMPARE(W->size(), W->sizeHint());
+            } else {
+                QCOMPARE(W->geometry(), Want);
+            }
+            const int Pixels = C.FontPixels ? Scaled(C.FontPixels) : WindowFont;
+            QCOMPARE(W->font().pixelSize(), Pixels);
+            QCOMPARE(QFontInfo(W->font()).pixelSize(), Pixels);
+        }
+        // The area the scroll bars measure against grows with the controls.
+        QCOMPARE(Form->ScrollContents->minimumSize(), QSize(Scaled(545), Scaled(473)));
+    }
+
+    // Whether the opened window shows all its controls without scroll bars
+    // follows from the two scalings; the figures go to the log.
+    void FitsAtOpenedSizeAsTheArithmeticSays()
+    {
+        Show();
+        QTest::qWait(20);
+        const QSize Inner = Form->size();
+        const QSize Extent = Form->ScrollContents->minimumSize();
+        QRect Covered;
+        for (QWidget* W : Form->ScrollContents->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            Covered |= W->geometry();
+        const bool Fits = Extent.width() <= Inner.width() && Extent.height() <= Inner.height();
+        const bool HorizontalBar = Form->ScrollBox->horizontalScrollBar()->isVisible();
+        const bool VerticalBar = Form->ScrollBox->verticalScrollBar()->isVisible();
+        qInfo("%d dpi: outer %dx%d, inner %dx%d, controls cover %dx%d, content %dx%d, scroll bars %s", Density,
+              OuterSize(Form).width(), OuterSize(Form).height(), Inner.width(), Inner.height(),
+              Covered.right() + 1, Covered.bottom() + 1, Extent.width(), Extent.height(),
+              HorizontalBar || VerticalBar ? "yes" : "no");
+        QCOMPARE(Covered.right() + 1, Extent.width());
+        QCOMPARE(Covered.bottom() + 1, Extent.height());
+        QCOMPARE(HorizontalBar || VerticalBar, !Fits);
+        if (Fits) {
+            const QRect Area(Form->ScrollContents->mapTo(Form, QPoint(0, 0)), Form->ScrollContents->size());
+            for (QWidget* W : Form->ScrollContents->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(Form->rect().contains(QRect(W->mapTo(Form, QPoint(0, 0)), W->size())), qPrintable(W->objectName()));
+            QVERIFY(Form->rect().contains(Area.topLeft()));
+        }
+    }
+};
+
+// As the program's own main: the windows scale themselves, Qt's scaling is off.
+int main(int argc, char* argv[])
+{
+    ScreenDensity::disableToolkitScaling();
+    QApplication App(argc, argv);
+    TFormMainDensityTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+#include "tst_FormMainDensity.moc"
