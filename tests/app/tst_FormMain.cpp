@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -25,6 +26,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "Exception.h"
 #include "ScreenDensity.h"
 #include "TestSupport.h"
+#include "WertspiegelFrmAbout.h"
 #include "WertspiegelFrmMain.h"
 
 namespace {
@@ -97,6 +100,49 @@ private:
     }
     QTimer Timer;
     QMessageBox* Last = nullptr;
+};
+
+// Runs Step on each About dialog once it is the active modal window. A dialog
+// that Step leaves open is closed by a watchdog after five seconds, so such a
+// fault fails the test instead of hanging it.
+class TAboutDriver : public QObject {
+public:
+    explicit TAboutDriver(std::function<void(TFormAbout*)> OnOpen) : Step(std::move(OnOpen))
+    {
+        connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
+        Timer.start(5);
+    }
+    std::vector<QPointer<TFormAbout>> Opened;
+    bool WatchdogFired = false;
+    bool Active = true; // each dialog became the active window by itself
+
+private:
+    void Poll()
+    {
+        auto* Dialog = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
+        if (!Dialog || !Dialog->isVisible())
+            return;
+        if (!Opened.empty() && Opened.back() == Dialog) {
+            if (++Polls > 1000) {
+                WatchdogFired = true;
+                Dialog->done(0);
+            }
+            return;
+        }
+        Polls = 0;
+        Opened.emplace_back(Dialog);
+        // Opened from a mnemonic's delayed click, the offscreen platform leaves
+        // the main window active; a window manager would activate the dialog.
+        if (!QTest::qWaitForWindowActive(Dialog, 500)) {
+            Active = false;
+            Dialog->activateWindow();
+            [[maybe_unused]] const bool Now = QTest::qWaitForWindowActive(Dialog);
+        }
+        Step(Dialog);
+    }
+    std::function<void(TFormAbout*)> Step;
+    QTimer Timer;
+    int Polls = 0;
 };
 
 enum TLook { Emphasised, Subdued, Other };
@@ -191,6 +237,8 @@ class TFormMainTest : public QObject {
         WriteFile(Path, Content);
         return Path;
     }
+
+    QPoint CentreInWindow(const QWidget* W) const { return W->mapTo(Form, W->rect().center()); }
 
     void ShowActive()
     {
@@ -480,6 +528,140 @@ private slots:
         ShowActive();
         QVERIFY(Form->close());
         QVERIFY(!Form->isVisible());
+    }
+
+    // --- the About dialog
+
+    // Each opening builds a dialog of its own, owned by the main window, and
+    // releases it once it has closed; nothing of the first carries over.
+    void AboutIsBuiltAnewForEachOpening()
+    {
+        ShowActive();
+        const QRect Before = Form->frameGeometry();
+        struct TSeen {
+            QWidget* Parent;
+            bool IsFormAbout;
+            QPoint At;
+            bool FocusOnClose;
+        };
+        std::vector<TSeen> Seen;
+        TAboutDriver Driver([&](TFormAbout* Dialog) {
+            Seen.push_back({Dialog->parentWidget(), FormAbout == Dialog, Dialog->frameGeometry().topLeft(),
+                            QApplication::focusWidget() == Dialog->ButtonClose});
+            Dialog->move(20, 30); // must not carry over to the next opening
+            Dialog->Label4->setFocus();
+            Dialog->ButtonClose->click();
+        });
+        Form->ButtonInfo->click();
+        QCOMPARE(Driver.Opened.size(), std::size_t(1));
+        QVERIFY(Driver.Opened[0]); // released, not yet destroyed
+        QVERIFY(!Driver.Opened[0]->isVisible());
+        Form->ButtonInfo->click();
+        QCOMPARE(Driver.Opened.size(), std::size_t(2));
+        QVERIFY(Driver.Opened[0] != Driver.Opened[1]);
+        QCOMPARE(FormAbout, Driver.Opened[1].data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Driver.Opened[0]);
+        QVERIFY(!Driver.Opened[1]);
+        QVERIFY(!Driver.WatchdogFired);
+        QVERIFY(Driver.Active);
+        for (const TSeen& S : Seen) {
+            QCOMPARE(S.Parent, Form);
+            QVERIFY(S.IsFormAbout);
+            QCOMPARE(S.At, QPoint(429, 335));
+            QVERIFY(S.FocusOnClose);
+        }
+        QCOMPARE(Seen.size(), std::size_t(2));
+        QCOMPARE(Form->frameGeometry(), Before);
+        QCOMPARE(State(), Start());
+        QVERIFY(!QGuiApplication::modalWindow());
+    }
+
+    void AboutOpensAtItsPlaceWhereverTheMainWindowIs()
+    {
+        ShowActive();
+        std::vector<QPoint> At;
+        TAboutDriver Driver([&](TFormAbout* Dialog) {
+            At.push_back(Dialog->frameGeometry().topLeft());
+            QCOMPARE(QApplication::focusWidget(), Dialog->ButtonClose);
+            Dialog->ButtonClose->click();
+        });
+        for (const QPoint MainAt : {QPoint(0, 0), QPoint(600, 40), QPoint(311, 218)}) {
+            Form->move(MainAt);
+            Form->ButtonInfo->click();
+        }
+        QCOMPARE(At, (std::vector<QPoint>(3, QPoint(429, 335))));
+        QVERIFY(Driver.Active);
+    }
+
+    // While the dialog is open the main window takes no input; afterwards it is
+    // as it was.
+    void AboutBlocksTheMainWindow()
+    {
+        ShowActive();
+        bool MainVisible = false, DialogStillOpen = false;
+        TAboutDriver Driver([&](TFormAbout* Dialog) {
+            QCOMPARE(QApplication::activeModalWidget(), Dialog);
+            QCOMPARE(QGuiApplication::modalWindow(), Dialog->windowHandle());
+            QVERIFY(Dialog->isModal());
+            QCOMPARE(QApplication::activeWindow(), Dialog);
+            DialogAnswers(QStringLiteral("/nonexistent")); // counts runs should Alt+A get through
+            // Through the window system, where Qt applies the modal blocking.
+            QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, CentreInWindow(Form->ButtonClose));
+            QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, CentreInWindow(Form->ButtonOpenEXE));
+            QTest::keyClick(Form->windowHandle(), Qt::Key_A, Qt::AltModifier);
+            QTest::qWait(300);
+            MainVisible = Form->isVisible();
+            DialogStillOpen = Dialog->isVisible();
+            Dialog->ButtonClose->click();
+        });
+        Form->ButtonInfo->click();
+        QCOMPARE(Driver.Opened.size(), std::size_t(1));
+        QVERIFY(Driver.Active);
+        QVERIFY(MainVisible);
+        QVERIFY(DialogStillOpen);
+        QCOMPARE(DialogRuns, 0);
+        QCOMPARE(State(), Start());
+        QVERIFY(!QApplication::activeModalWidget());
+        // The same click reaches the main window again.
+        QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, CentreInWindow(Form->ButtonOpenEXE));
+        QTRY_COMPARE(DialogRuns, 1);
+    }
+
+    // Alt+I opens it.
+    void AboutByAltI()
+    {
+        ShowActive();
+        TAboutDriver Driver([&](TFormAbout* Dialog) { Dialog->ButtonClose->click(); });
+        QTest::keyClick(Form, Qt::Key_I, Qt::AltModifier);
+        QTRY_COMPARE(Driver.Opened.size(), std::size_t(1));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!Driver.WatchdogFired);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Driver.Opened[0]);
+        QVERIFY(Form->isVisible());
+    }
+
+    // Focus on "&Schließen"; Escape leaves the dialog open; Alt+S closes it.
+    void AboutKeys()
+    {
+        ShowActive();
+        bool OpenAfterEscape = false, FocusOnClose = false;
+        TAboutDriver Driver([&](TFormAbout* Dialog) {
+            FocusOnClose = QApplication::focusWidget() == Dialog->ButtonClose;
+            QTest::keyClick(Dialog, Qt::Key_Escape);
+            QTest::keyClick(Dialog->ButtonClose, Qt::Key_Escape);
+            QTest::qWait(50);
+            OpenAfterEscape = Dialog->isVisible();
+            QTest::keyClick(Dialog, Qt::Key_S, Qt::AltModifier);
+        });
+        Form->ButtonInfo->click();
+        QCOMPARE(Driver.Opened.size(), std::size_t(1));
+        QVERIFY(Driver.Active);
+        QVERIFY(!Driver.WatchdogFired);
+        QVERIFY(FocusOnClose);
+        QVERIFY(OpenAfterEscape);
+        QVERIFY(Form->isVisible());
     }
 
     // --- step 1 and 2: the workflow states
