@@ -63,6 +63,14 @@ TFileStream::TFileStream(const std::string& NativePath, const std::string& Displ
         Release();
         throw EFOpenError(OpenErrorText(DisplayPath, NotRegularText(Opened.st_mode)));
     }
+    // Non-blocking was for the open only. Reads of a regular file wait for the
+    // disk; open(2) warns that a later kernel may honour the flag there too.
+    const int Flags = ::fcntl(Fd, F_GETFL);
+    if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0) {
+        const int Error = errno;
+        Release();
+        throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(Error)));
+    }
     if (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
         const int Error = errno;
         Release();

@@ -2,6 +2,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+
 #include <vector>
 
 #include "FileStream.h"
@@ -93,6 +95,7 @@ private slots:
             TFileStream Stream(Path.toStdString(), Path.toStdString());
             QVERIFY(!LockIsFree(Path));
             QCOMPARE(DescriptorOf(Path), Stream.Handle());
+            QCOMPARE(::fcntl(Stream.Handle(), F_GETFL) & O_NONBLOCK, 0); // reads block as usual
             QVERIFY_THROWS_EXCEPTION(EFOpenError, TFileStream(Path.toStdString(), Path.toStdString()));
             Stream.Release();
             QCOMPARE(Stream.Handle(), -1);
