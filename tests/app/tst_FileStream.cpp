@@ -84,6 +84,23 @@ private slots:
         QCOMPARE(Hex(Digest), OpenSslDigest(Data));
     }
 
+    // Some file systems give fewer bytes than asked before the end (procfs about
+    // a page per read): blocks must still come whole, only the last one short.
+    void ShortReadsBeforeTheEnd()
+    {
+        const std::string Path = "/proc/self/smaps"; // tens of KiB in any process
+        TRecordingHash Hash;
+        Hash.Init();
+        TFileStream Stream(Path, Path);
+        std::array<std::uint8_t, ReadBlockSize> Buffer{};
+        HashFileStream(Stream, Hash, Buffer);
+
+        QVERIFY2(Hash.Sizes.size() >= 2, "the loop ended before a whole block");
+        for (std::size_t I = 0; I + 1 < Hash.Sizes.size(); ++I)
+            QCOMPARE(Hash.Sizes[I], std::uint32_t(ReadBlockSize));
+        QVERIFY(Hash.Sizes.back() < ReadBlockSize);
+    }
+
     // The lock keeps a second holder out from the open to the release, and the
     // release (explicit or by the destructor) closes the file once.
     void LockHeldUntilRelease()
