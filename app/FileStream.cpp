@@ -54,28 +54,23 @@ TFileStream::TFileStream(const std::string& NativePath, const std::string& Displ
     Fd = ::open(NativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (Fd < 0)
         throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(errno)));
-    if (::fstat(Fd, &Opened) != 0) {
-        const int Error = errno;
+    // Closes the file again and reports Why as the open error. Why is built
+    // before the close, so errno is still the failed call's.
+    const auto Refuse = [&](const std::string& Why) {
         Release();
-        throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(Error)));
-    }
-    if (!S_ISREG(Opened.st_mode)) {
-        Release();
-        throw EFOpenError(OpenErrorText(DisplayPath, NotRegularText(Opened.st_mode)));
-    }
+        throw EFOpenError(OpenErrorText(DisplayPath, Why));
+    };
+    if (::fstat(Fd, &Opened) != 0)
+        Refuse(SystemErrorText(errno));
+    if (!S_ISREG(Opened.st_mode))
+        Refuse(NotRegularText(Opened.st_mode));
     // Non-blocking was for the open only. Reads of a regular file wait for the
     // disk; open(2) warns that a later kernel may honour the flag there too.
     const int Flags = ::fcntl(Fd, F_GETFL);
-    if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0) {
-        const int Error = errno;
-        Release();
-        throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(Error)));
-    }
-    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
-        const int Error = errno;
-        Release();
-        throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(Error)));
-    }
+    if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0)
+        Refuse(SystemErrorText(errno));
+    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
+        Refuse(SystemErrorText(errno));
 }
 
 TFileStream::~TFileStream()
