@@ -6,7 +6,6 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <rhash.h>
-#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "Ripemd160.h"
+#include "ThreadClock.h"
 
 namespace {
 
@@ -138,14 +138,6 @@ void BM_Short64(benchmark::State& state)
 BENCHMARK(BM_Short64<Ours>)->Name("RIPEMD160_64B_Init_to_Final/ours");
 BENCHMARK(BM_Short64<OpenSsl>)->Name("RIPEMD160_64B_Init_to_Final/openssl");
 BENCHMARK(BM_Short64<Rhash>)->Name("RIPEMD160_64B_Init_to_Final/rhash");
-
-// CPU time of this thread: time spent descheduled on a busy machine does not count.
-double ThreadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 double Median(std::vector<double> v)
 {

@@ -1,6 +1,7 @@
 // The handler's read loop (HashFileStream, the same code ButtonHashClick runs) on
 // a 1 GiB file from the page cache, against the engine alone on memory:
-//   BM_FileVsMemory  runs both by turns and reports file/memory as "ratio";
+//   BM_FileVsMemory  runs both by turns and reports file/memory as "ratio"
+//                    (thread CPU time, as the engine benchmark's ratios);
 //   BM_PeakMemory    hashes a 1 MiB and a 1 GiB file in forked children and
 //                    reports their peak resident sizes and the difference.
 // The files go to $TMPDIR (or /tmp) and are removed at exit.
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +23,7 @@
 
 #include "FileStream.h"
 #include "Ripemd160.h"
+#include "ThreadClock.h"
 
 namespace {
 
@@ -101,11 +102,6 @@ void HashMemory(const std::vector<std::uint8_t>& Data, std::uint64_t Total, std:
     Hash.Final(Digest);
 }
 
-double Seconds(const std::chrono::steady_clock::time_point& Since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Since).count();
-}
-
 void BM_FileVsMemory(benchmark::State& State)
 {
     const std::string& Path = Files().Large;
@@ -118,13 +114,13 @@ void BM_FileVsMemory(benchmark::State& State)
 
     double FileTime = 0, MemoryTime = 0;
     for (auto _ : State) {
-        auto Start = std::chrono::steady_clock::now();
+        double Start = ThreadSeconds();
         HashFileLikeTheHandler(Path, Digest);
-        FileTime += Seconds(Start);
+        FileTime += ThreadSeconds() - Start;
         benchmark::DoNotOptimize(Digest);
-        Start = std::chrono::steady_clock::now();
+        Start = ThreadSeconds();
         HashMemory(Memory, GiB, Digest);
-        MemoryTime += Seconds(Start);
+        MemoryTime += ThreadSeconds() - Start;
         benchmark::DoNotOptimize(Digest);
     }
     const double Bytes = static_cast<double>(GiB) * static_cast<double>(State.iterations());
