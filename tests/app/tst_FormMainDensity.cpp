@@ -6,10 +6,15 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QScrollBar>
 #include <QTest>
 
 #include <map>
+#include <vector>
 
 #include "AppShell.h"
 #include "ScreenDensity.h"
@@ -200,10 +205,9 @@ private slots:
         Form->resize(Expected.Outer.shrunkBy(Frame(Form)));
         Form->showMaximized();
         QTRY_VERIFY(Form->isMaximized());
-        if (!Expected.Maximum.isEmpty()) {
-            QTRY_VERIFY(OuterSize(Form).width() <= Expected.Maximum.width());
-            QTRY_VERIFY(OuterSize(Form).height() <= Expected.Maximum.height());
-        }
+        // The offscreen platform fills its screen; the window answers with the cap.
+        const QSize Screen = Form->screen()->availableGeometry().size();
+        QTRY_COMPARE(OuterSize(Form), Expected.Maximum.isEmpty() ? Screen : Expected.Maximum.boundedTo(Screen));
         qInfo("maximised on a %dx%d screen: outer %dx%d", Form->screen()->availableGeometry().width(),
               Form->screen()->availableGeometry().height(), OuterSize(Form).width(), OuterSize(Form).height());
     }
@@ -231,6 +235,42 @@ private slots:
         }
         // The area the scroll bars measure against grows with the controls.
         QCOMPARE(Form->ScrollContents->minimumSize(), QSize(Scaled(545), Scaled(473)));
+    }
+
+    // Texts in controls of a fixed size: the font follows the density, the
+    // control the digit height, so at some densities a text is wider than its
+    // control. At 96 all fit; elsewhere the figures go to the log.
+    void TextsInFixedControls()
+    {
+        const QString Digest = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
+        struct TText {
+            QWidget* Control;
+            QString Text;
+            int Room; // pixels the control leaves for its text
+        };
+        const int ButtonFrame = 2 * Form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const auto EditRoom = [](const QLineEdit* Edit) {
+            QStyleOptionFrame Option;
+            Option.initFrom(Edit);
+            Option.lineWidth = Edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, Edit);
+            const QRect Contents = Edit->style()->subElementRect(QStyle::SE_LineEditContents, &Option, Edit);
+            return Contents.width() - 2 * 2; // QLineEdit's own horizontal margin on each side
+        };
+        std::vector<TText> Texts{
+            {Form->Edit1, Digest, EditRoom(Form->Edit1)},
+            {Form->EditWebHash, Digest, EditRoom(Form->EditWebHash)},
+            {Form->GroupBox1, Form->GroupBox1->title(), Form->GroupBox1->width()},
+        };
+        for (QPushButton* Button : {Form->ButtonOpenEXE, Form->ButtonHash, Form->ButtonVergleich, Form->ButtonClose,
+                                    Form->ButtonInfo})
+            Texts.push_back({Button, Button->text().remove(QLatin1Char('&')), Button->width() - ButtonFrame});
+        for (const TText& T : Texts) {
+            const int Wide = T.Control->fontMetrics().horizontalAdvance(T.Text);
+            qInfo("%d dpi: %s: text %d px, room %d px%s", Density, qPrintable(T.Control->objectName()), Wide, T.Room,
+                  Wide > T.Room ? " - does not fit" : "");
+            if (Density == ScreenDensity::LayoutDensity)
+                QVERIFY2(Wide <= T.Room, qPrintable(T.Control->objectName()));
+        }
     }
 
     // Whether the opened window shows all its controls without scroll bars
