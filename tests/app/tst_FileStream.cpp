@@ -1,4 +1,5 @@
 // The read loop and the hold on the file, below the window.
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +90,8 @@ private slots:
     void ShortReadsBeforeTheEnd()
     {
         const std::string Path = "/proc/self/smaps"; // tens of KiB in any process
+        if (!QFileInfo::exists(QString::fromStdString(Path)))
+            QSKIP("no /proc/self/smaps here");
         TRecordingHash Hash;
         Hash.Init();
         TFileStream Stream(Path, Path);
