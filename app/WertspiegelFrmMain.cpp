@@ -177,6 +177,9 @@ void TFormMain::ButtonHashClick(QObject*)
         }
 
         Edit1->setText(Text);
+        // Where the field is narrower than the digest (away from 96 dpi), its
+        // beginning shows, as in an edit control given a new text.
+        Edit1->setCursorPosition(0);
         SetSubduedLook(LabelStep2);
         SetEmphasisedLook(LabelStep3);
         QPalette Palette = Memo1->palette();
