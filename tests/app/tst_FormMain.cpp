@@ -145,6 +145,12 @@ private:
     int Polls = 0;
 };
 
+// Focus follows the activation, which the platform may deliver a little later.
+bool FocusArrives(const QWidget* Widget)
+{
+    return QTest::qWaitFor([Widget] { return QApplication::focusWidget() == Widget; }, 2000);
+}
+
 enum TLook { Emphasised, Subdued, Other };
 
 TLook LookOf(const QLabel* Label)
@@ -547,7 +553,7 @@ private slots:
         std::vector<TSeen> Seen;
         TAboutDriver Driver([&](TFormAbout* Dialog) {
             Seen.push_back({Dialog->parentWidget(), FormAbout == Dialog, Dialog->frameGeometry().topLeft(),
-                            QApplication::focusWidget() == Dialog->ButtonClose});
+                            FocusArrives(Dialog->ButtonClose)});
             Dialog->move(20, 30); // must not carry over to the next opening
             Dialog->Label4->setFocus();
             Dialog->ButtonClose->click();
@@ -583,7 +589,7 @@ private slots:
         std::vector<QPoint> At;
         TAboutDriver Driver([&](TFormAbout* Dialog) {
             At.push_back(Dialog->frameGeometry().topLeft());
-            QCOMPARE(QApplication::focusWidget(), Dialog->ButtonClose);
+            QVERIFY(FocusArrives(Dialog->ButtonClose));
             Dialog->ButtonClose->click();
         });
         for (const QPoint MainAt : {QPoint(0, 0), QPoint(600, 40), QPoint(311, 218)}) {
@@ -648,7 +654,7 @@ private slots:
         ShowActive();
         bool OpenAfterEscape = false, FocusOnClose = false;
         TAboutDriver Driver([&](TFormAbout* Dialog) {
-            FocusOnClose = QApplication::focusWidget() == Dialog->ButtonClose;
+            FocusOnClose = FocusArrives(Dialog->ButtonClose);
             QTest::keyClick(Dialog, Qt::Key_Escape);
             QTest::keyClick(Dialog->ButtonClose, Qt::Key_Escape);
             QTest::qWait(50);
