@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 
-TFormAbout* FormAbout = nullptr;
+QPointer<TFormAbout> FormAbout;
 
 namespace {
 

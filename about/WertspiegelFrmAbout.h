@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -29,5 +30,6 @@ public:
     void ButtonCloseClick(QObject* Sender);
 };
 
-// The dialog most recently opened from the main window.
-extern TFormAbout* FormAbout;
+// The dialog most recently opened from the main window; null once it is destroyed,
+// so that nothing can reach a released dialog through it.
+extern QPointer<TFormAbout> FormAbout;

@@ -29,6 +29,18 @@ QString ApplicationTitle()
     return QCoreApplication::applicationName();
 }
 
+// One modal box with a single OK that is both the default and the escape button.
+static void ExecOkBox(QMessageBox::Icon Icon, const QString& Caption, const QString& Text)
+{
+    // No parent: Qt centres a parentless dialog on the screen.
+    QMessageBox Box(Icon, Caption, Text, QMessageBox::Ok);
+    Box.setTextFormat(Qt::PlainText); // a path may hold "<"
+    Box.setDefaultButton(QMessageBox::Ok);
+    Box.setEscapeButton(QMessageBox::Ok);
+    Box.setWindowModality(Qt::ApplicationModal);
+    Box.exec();
+}
+
 void ShowMessageBox(TMessageKind Kind, const QString& Text)
 {
     QMessageBox::Icon Icon = QMessageBox::Information;
@@ -47,13 +59,7 @@ void ShowMessageBox(TMessageKind Kind, const QString& Text)
         Caption = QStringLiteral("Informationen");
         break;
     }
-    // No parent: Qt centres a parentless dialog on the screen.
-    QMessageBox Box(Icon, Caption, Text, QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText); // a path may hold "<"
-    Box.setDefaultButton(QMessageBox::Ok);
-    Box.setEscapeButton(QMessageBox::Ok);
-    Box.setWindowModality(Qt::ApplicationModal);
-    Box.exec();
+    ExecOkBox(Icon, Caption, Text);
 }
 
 QString ExceptionDisplayText(const QString& Message)
@@ -73,13 +79,7 @@ void ShowException(std::exception_ptr Error)
     } catch (...) {
         Message = QStringLiteral("Unbekannter Fehler");
     }
-    QMessageBox Box(QMessageBox::Critical, ApplicationTitle(), ExceptionDisplayText(Message),
-                    QMessageBox::Ok);
-    Box.setTextFormat(Qt::PlainText);
-    Box.setDefaultButton(QMessageBox::Ok);
-    Box.setEscapeButton(QMessageBox::Ok);
-    Box.setWindowModality(Qt::ApplicationModal);
-    Box.exec();
+    ExecOkBox(QMessageBox::Critical, ApplicationTitle(), ExceptionDisplayText(Message));
 }
 
 void RunHandler(const std::function<void()>& Handler)

@@ -195,15 +195,17 @@ void TFormMain::ButtonHashClick(QObject*)
 void TFormMain::ButtonInfoClick(QObject*)
 {
     // Should building the dialog fail, FormAbout still names the previous one.
-    auto* Dialog = new TFormAbout(this);
-    FormAbout = Dialog;
+    FormAbout = new TFormAbout(this);
+    const QPointer<TFormAbout> Dialog = FormAbout;
     try {
-        FormAbout->exec();
+        Dialog->exec();
     } catch (...) {
-        FormAbout->deleteLater();
+        if (Dialog)
+            Dialog->deleteLater();
         throw; // on to the default exception display
     }
-    FormAbout->deleteLater();
+    if (Dialog)
+        Dialog->deleteLater();
 }
 
 void TFormMain::FormCreate(QObject*)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -88,11 +89,20 @@ int DescriptorOf(const QString& Path)
     return -1;
 }
 
-int OpenDescriptorCount()
+QStringList OpenDescriptors()
 {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))
-                                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                                .size());
+    // Only files the tests hand to the program: Qt's own threads open and close
+    // other descriptors (fonts, MIME data, event fds) at times of their choosing.
+    static const QRegularExpression ProcessMemory(QStringLiteral("^/proc/[0-9]+/mem$"));
+    QStringList Open;
+    const QDir Fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& Name : Fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString Target = QFile::symLinkTarget(Fds.filePath(Name));
+        if (Target.startsWith(QDir::tempPath() + QLatin1Char('/')) || ProcessMemory.match(Target).hasMatch())
+            Open << Target;
+    }
+    Open.sort();
+    return Open;
 }
 
 bool LockIsFree(const QString& Path)

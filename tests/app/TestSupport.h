@@ -2,6 +2,7 @@
 // Files on disk and an independent digest for the app tests.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,8 @@ QString OpenSslDigest(const QByteArray& Data);
 // The descriptor of this process that has Path open, or -1.
 int DescriptorOf(const QString& Path);
 // How many descriptors this process has open.
-int OpenDescriptorCount();
+// The files below the temporary folder (and any process memory file) that this process holds open.
+QStringList OpenDescriptors();
 // True when nobody else holds an flock on Path.
 bool LockIsFree(const QString& Path);
 

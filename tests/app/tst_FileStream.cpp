@@ -110,7 +110,7 @@ private slots:
     {
         const QString Path = Dir.filePath(QStringLiteral("held.bin"));
         WriteFile(Path, "content");
-        const int Before = OpenDescriptorCount();
+        const QStringList Before = OpenDescriptors();
         {
             TFileStream Stream(Path.toStdString(), Path.toStdString());
             QVERIFY(!LockIsFree(Path));
@@ -122,12 +122,12 @@ private slots:
             QVERIFY(LockIsFree(Path));
             Stream.Release();
         }
-        QCOMPARE(OpenDescriptorCount(), Before);
+        QCOMPARE(OpenDescriptors(), Before);
         {
             TFileStream Stream(Path.toStdString(), Path.toStdString());
         }
         QVERIFY(LockIsFree(Path));
-        QCOMPARE(OpenDescriptorCount(), Before);
+        QCOMPARE(OpenDescriptors(), Before);
     }
 
     void SystemTextLosesClosingStop()

@@ -565,10 +565,11 @@ private slots:
         Form->ButtonInfo->click();
         QCOMPARE(Driver.Opened.size(), std::size_t(2));
         QVERIFY(Driver.Opened[0] != Driver.Opened[1]);
-        QCOMPARE(FormAbout, Driver.Opened[1].data());
+        QCOMPARE(FormAbout.data(), Driver.Opened[1].data());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Driver.Opened[0]);
         QVERIFY(!Driver.Opened[1]);
+        QVERIFY(!FormAbout); // never left pointing at a destroyed dialog
         QVERIFY(!Driver.WatchdogFired);
         QVERIFY(Driver.Active);
         for (const TSeen& S : Seen) {
@@ -804,10 +805,10 @@ private slots:
         const QString Path = File(Name, Content);
         Choose(Path);
         QCOMPARE(Form->StaticTextEXE->text(), Path);
-        const int Fds = OpenDescriptorCount();
+        const QStringList Fds = OpenDescriptors();
         QVERIFY(Click(Form->ButtonHash).empty());
         QCOMPARE(Form->Edit1->text(), Expected);
-        QCOMPARE(OpenDescriptorCount(), Fds);
+        QCOMPARE(OpenDescriptors(), Fds);
         QVERIFY(LockIsFree(Path));
     }
 
@@ -921,9 +922,9 @@ private slots:
 
         Form->StaticTextEXE->setText(Path); // as if chosen before it changed
         const TWindowState Before = State();
-        const int Fds = OpenDescriptorCount();
+        const QStringList Fds = OpenDescriptors();
         const std::vector<TBoxSeen> Boxes = Click(Form->ButtonHash);
-        const int FdsAfter = OpenDescriptorCount();
+        const QStringList FdsAfter = OpenDescriptors();
         if (Holder >= 0)
             ::close(Holder);
 
