@@ -59,10 +59,10 @@ struct TControl {
 
 const TControl Controls[] = {
     {"GroupBox1", {8, 8, 537, 425}, 0},
-    {"LabelStep1", {8, 24, 457, 16}, 0},
-    {"LabelStep2", {8, 109, 339, 16}, 0},
+    {"LabelStep1", {8, 24, 457, 16}, 13},
+    {"LabelStep2", {8, 109, 339, 16}, 13},
     {"Label2", {105, 139, 53, 15}, 12},
-    {"LabelStep3", {8, 195, 336, 16}, 0},
+    {"LabelStep3", {8, 195, 336, 16}, 13},
     {"Label1", {8, 360, 225, 15}, 12},
     {"ButtonHash", {10, 135, 75, 25}, 0},
     {"StaticTextEXE", {90, 50, 433, 20}, 0},
@@ -235,6 +235,11 @@ private slots:
         }
         // The area the scroll bars measure against grows with the controls.
         QCOMPARE(Form->ScrollContents->minimumSize(), QSize(Scaled(545), Scaled(473)));
+        // A change of look keeps the step labels' scaled height.
+        TFormMain::SetSubduedLook(Form->LabelStep1);
+        TFormMain::SetEmphasisedLook(Form->LabelStep2);
+        for (const QLabel* Step : {Form->LabelStep1, Form->LabelStep2})
+            QCOMPARE(QFontInfo(Step->font()).pixelSize(), Scaled(13));
     }
 
     // Texts in controls of a fixed size: the font follows the density, the
