@@ -124,26 +124,30 @@ void TFormMain::ApplyLayoutExtras()
     }
 }
 
-void TFormMain::SetEmphasisedLook(QLabel* Label)
+namespace {
+
+// A look sets only the font's style and colour; family and height stay.
+void SetLook(QLabel* Label, bool Bold, const QColor& Colour)
 {
     QFont Font = Label->font();
-    Font.setBold(true);
+    Font.setBold(Bold);
     Label->setFont(Font);
     QPalette Palette = Label->palette();
-    Palette.setColor(QPalette::WindowText, QApplication::palette(Label).color(QPalette::WindowText));
+    Palette.setColor(QPalette::WindowText, Colour);
     Label->setPalette(Palette);
     Label->adjustSize();
 }
 
+} // namespace
+
+void TFormMain::SetEmphasisedLook(QLabel* Label)
+{
+    SetLook(Label, true, QApplication::palette(Label).color(QPalette::WindowText));
+}
+
 void TFormMain::SetSubduedLook(QLabel* Label)
 {
-    QFont Font = Label->font();
-    Font.setBold(false);
-    Label->setFont(Font);
-    QPalette Palette = Label->palette();
-    Palette.setColor(QPalette::WindowText, QColor::fromRgb(SubduedColour));
-    Label->setPalette(Palette);
-    Label->adjustSize();
+    SetLook(Label, false, QColor::fromRgb(SubduedColour));
 }
 
 void TFormMain::ButtonOpenEXEClick(QObject*)
