@@ -16,22 +16,22 @@ namespace {
 constexpr QPoint ScreenPosition{429, 335};
 
 // The layout's text height: the digit 0 in the dialog font at 96 dpi.
-constexpr ScreenDensity::LayoutMetrics Layout{13, true};
+constexpr ScreenDensity::TLayoutMetrics Layout{13, true};
 
 // QDialog rejects on Escape; this dialog has no cancel button, so Escape is
 // swallowed before it gets there. The close box does not go through key
 // events and still closes.
-class EscapeKeeper : public QObject {
+class TEscapeKeeper : public QObject {
 public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (Event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape)
             return true;
-        return QObject::eventFilter(watched, event);
+        return QObject::eventFilter(Watched, Event);
     }
 };
 
@@ -40,49 +40,49 @@ protected:
 // The picture lives in a static library, whose resource registration the
 // linker may drop; register it explicitly (outside any namespace, as the
 // macro requires).
-static void initAboutResources()
+static void InitAboutResources()
 {
     Q_INIT_RESOURCE(about);
 }
 
-TFormAbout::TFormAbout(QWidget* owner)
-    : TFormAbout(owner, ScreenDensity::screenPixelsPerInch())
+TFormAbout::TFormAbout(QWidget* Owner)
+    : TFormAbout(Owner, ScreenDensity::ScreenPixelsPerInch())
 {
 }
 
-TFormAbout::TFormAbout(QWidget* owner, int screenPixelsPerInch)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+TFormAbout::TFormAbout(QWidget* Owner, int Density)
+    : QDialog(Owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    initAboutResources();
-    Ui::TFormAbout ui;
-    ui.setupUi(this);
-    ButtonClose = ui.ButtonClose;
-    Panel1 = ui.Panel1;
-    Image1 = ui.Image1;
-    Label1 = ui.Label1;
-    Label2 = ui.Label2;
-    Label3 = ui.Label3;
-    Label4 = ui.Label4;
+    InitAboutResources();
+    Ui::TFormAbout Form;
+    Form.setupUi(this);
+    ButtonClose = Form.ButtonClose;
+    Panel1 = Form.Panel1;
+    Image1 = Form.Image1;
+    Label1 = Form.Label1;
+    Label2 = Form.Label2;
+    Label3 = Form.Label3;
+    Label4 = Form.Label4;
 
-    ScreenDensity::applyLayoutFonts(this);
-    ScreenDensity::scaleToScreenDensity(this, Layout, screenPixelsPerInch);
+    ScreenDensity::ApplyLayoutFonts(this);
+    ScreenDensity::ScaleToScreenDensity(this, Layout, Density);
 
     // The panel spans the top across the dialog's width; the picture fills it.
     Panel1->setGeometry(0, 0, width(), Panel1->height());
     Image1->setGeometry(Panel1->rect());
     // Labels take the size of their text.
-    for (QLabel* label : {Label1, Label2, Label3, Label4})
-        label->adjustSize();
+    for (QLabel* Label : {Label1, Label2, Label3, Label4})
+        Label->adjustSize();
 
     setFixedSize(size());
     move(ScreenPosition);
     // An icon of its own, and an empty one, so the application's is not shown.
-    QPixmap blank(16, 16);
-    blank.fill(Qt::transparent);
-    setWindowIcon(QIcon(blank));
+    QPixmap Blank(16, 16);
+    Blank.fill(Qt::transparent);
+    setWindowIcon(QIcon(Blank));
 
-    installEventFilter(new EscapeKeeper(this));
+    installEventFilter(new TEscapeKeeper(this));
     connect(ButtonClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(ButtonClose); });
 }
 

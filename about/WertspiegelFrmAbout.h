@@ -14,9 +14,9 @@ class TFormAbout : public QDialog {
 
 public:
     // Built for the screen's density.
-    explicit TFormAbout(QWidget* owner = nullptr);
-    // Built as on a screen of `screenPixelsPerInch`.
-    TFormAbout(QWidget* owner, int screenPixelsPerInch);
+    explicit TFormAbout(QWidget* Owner = nullptr);
+    // Built as on a screen of `Density` pixels per inch.
+    TFormAbout(QWidget* Owner, int Density);
 
     QPushButton* ButtonClose;
     QLabel* Panel1;

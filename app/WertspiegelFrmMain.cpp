@@ -25,7 +25,7 @@ namespace {
 // The layout's text height: the digit 0 in the window font at 96 pixels per
 // inch. The layout stores the outer size, which the density layer leaves to
 // AdjustToScreenDensity.
-constexpr ScreenDensity::LayoutMetrics Layout{16, false};
+constexpr ScreenDensity::TLayoutMetrics Layout{16, false};
 
 constexpr int HintWakeUpMs = 500;
 constexpr int HintDurationMs = 2500;
@@ -76,8 +76,8 @@ QString UpperAscii(QString Text)
 TFormMain::TFormMain(QWidget* Parent) : QWidget(Parent)
 {
     setupUi(this);
-    ScreenDensity::applyLayoutFonts(this);
-    ScreenDensity::scaleToScreenDensity(this, Layout, ScreenDensity::screenPixelsPerInch());
+    ScreenDensity::ApplyLayoutFonts(this);
+    ScreenDensity::ScaleToScreenDensity(this, Layout, ScreenDensity::ScreenPixelsPerInch());
     ApplyLayoutExtras();
 
     OpenDialogEXE = new TOpenDialog(this);
@@ -238,8 +238,8 @@ void TFormMain::AdjustToScreenDensity()
 {
     if (!ScalePending)
         return;
-    ScreenDensity::setWindowPixelsPerInch(this, ScreenDensity::screenPixelsPerInch());
-    const std::int32_t P = ScreenDensity::windowPixelsPerInch(this);
+    ScreenDensity::SetWindowPixelsPerInch(this, ScreenDensity::ScreenPixelsPerInch());
+    const std::int32_t P = ScreenDensity::WindowPixelsPerInch(this);
     if (P != DesignDensity) {
         const QSize Current = OuterSize(this);
         // 32-bit product, division truncating toward zero.

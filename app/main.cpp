@@ -7,7 +7,7 @@
 int main(int argc, char* argv[])
 {
     // The windows scale themselves to the screen's density; Qt must not again.
-    ScreenDensity::disableToolkitScaling();
+    ScreenDensity::DisableToolkitScaling();
     QApplication App(argc, argv);
     InitApplication(App);
     FormMain = new TFormMain;

@@ -330,14 +330,14 @@ class AboutOnThisScreen : public AboutDialog {};
 TEST_F(AboutOnThisScreen, IsBuiltForTheScreenDensityAndScaledOnce)
 {
     const int expected = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
-    EXPECT_EQ(ScreenDensity::screenPixelsPerInch(), expected);
+    EXPECT_EQ(ScreenDensity::ScreenPixelsPerInch(), expected);
 
     TFormAbout fromScreen(nullptr);
     TFormAbout injected(nullptr, expected);
     EXPECT_EQ(fromScreen.size(), injected.size());
     EXPECT_EQ(fromScreen.font().pixelSize(), injected.font().pixelSize());
     EXPECT_EQ(fromScreen.ButtonClose->geometry(), injected.ButtonClose->geometry());
-    EXPECT_EQ(ScreenDensity::windowPixelsPerInch(&fromScreen), expected);
+    EXPECT_EQ(ScreenDensity::WindowPixelsPerInch(&fromScreen), expected);
 
     const ModalRun run = execWith(fromScreen, [](QDialog& d) {
         EXPECT_EQ(d.devicePixelRatioF(), 1.0);

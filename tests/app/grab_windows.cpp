@@ -44,7 +44,7 @@ void Settle(int Ms)
 
 int main(int argc, char* argv[])
 {
-    ScreenDensity::disableToolkitScaling();
+    ScreenDensity::DisableToolkitScaling();
     QApplication App(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <file prefix>\n", argv[0]);
@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     }
     const QString Prefix = QString::fromLocal8Bit(argv[1]);
     InitApplication(App);
-    std::printf("screen %d pixels per inch, device pixel ratio %g\n", ScreenDensity::screenPixelsPerInch(),
+    std::printf("screen %d pixels per inch, device pixel ratio %g\n", ScreenDensity::ScreenPixelsPerInch(),
                 App.primaryScreen()->devicePixelRatio());
 
     FormMain = new TFormMain;

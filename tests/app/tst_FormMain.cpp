@@ -1095,7 +1095,7 @@ private slots:
 // As the program's own main: the windows scale themselves, Qt's scaling is off.
 int main(int argc, char* argv[])
 {
-    ScreenDensity::disableToolkitScaling();
+    ScreenDensity::DisableToolkitScaling();
     QApplication App(argc, argv);
     TFormMainTest Test;
     return QTest::qExec(&Test, argc, argv);

@@ -106,7 +106,7 @@ class TFormMainDensityTest : public QObject {
     {
         if (Density == ScreenDensity::LayoutDensity)
             return Value;
-        return ScreenDensity::mulDiv(Value, ScreenDensity::textHeight(Form->font()), 16);
+        return ScreenDensity::MulDiv(Value, ScreenDensity::TextHeight(Form->font()), 16);
     }
 
     QRect ScaledEdges(const QRect& R) const
@@ -121,7 +121,7 @@ private slots:
         PreviousHandler = qInstallMessageHandler(QuietHandler);
         InitApplication(*qApp);
         const int Injected = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
-        Density = ScreenDensity::screenPixelsPerInch();
+        Density = ScreenDensity::ScreenPixelsPerInch();
         QCOMPARE(Density, Injected);
         QVERIFY2(Table.count(Density), "run at 72, 96, 120 or 144 pixels per inch");
         Expected = Table.at(Density);
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(OuterMaximum(), Expected.Maximum);
         QCOMPARE(Form->minimumSize(), QSize(0, 0));
         QCOMPARE(Form->frameGeometry().topLeft(), TFormMain::DesignPosition);
-        QCOMPARE(ScreenDensity::windowPixelsPerInch(Form), Density);
+        QCOMPARE(ScreenDensity::WindowPixelsPerInch(Form), Density);
     }
 
     void LaterShowingsChangeNothing()
@@ -214,9 +214,9 @@ private slots:
 
     void ControlsAndFontsScaledTogether()
     {
-        const int WindowFont = ScreenDensity::mulDiv(13, Density, 96);
+        const int WindowFont = ScreenDensity::MulDiv(13, Density, 96);
         QCOMPARE(Form->font().pixelSize(), WindowFont);
-        const int TextHeight = ScreenDensity::textHeight(Form->font());
+        const int TextHeight = ScreenDensity::TextHeight(Form->font());
         qInfo("%d dpi: window font %d px, digit height %d, controls scaled by %d/16", Density, WindowFont,
               TextHeight, Density == 96 ? 16 : TextHeight);
         for (const TControl& C : Controls) {
@@ -311,7 +311,7 @@ private slots:
 // As the program's own main: the windows scale themselves, Qt's scaling is off.
 int main(int argc, char* argv[])
 {
-    ScreenDensity::disableToolkitScaling();
+    ScreenDensity::DisableToolkitScaling();
     QApplication App(argc, argv);
     TFormMainDensityTest Test;
     return QTest::qExec(&Test, argc, argv);

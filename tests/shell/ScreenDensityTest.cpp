@@ -39,16 +39,16 @@ TEST(MulDiv, RoundsHalvesAwayFromZero)
         {INT_MAX, 2, 2, INT_MAX},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(mulDiv(c.number, c.numerator, c.denominator), c.expected)
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
             << c.number << " * " << c.numerator << " / " << c.denominator;
     }
 }
 
 TEST(MulDiv, FailsWithMinusOne)
 {
-    EXPECT_EQ(mulDiv(11, 144, 0), -1);
-    EXPECT_EQ(mulDiv(INT_MAX, 2, 1), -1);
-    EXPECT_EQ(mulDiv(INT_MIN, 2, 1), -1);
+    EXPECT_EQ(MulDiv(11, 144, 0), -1);
+    EXPECT_EQ(MulDiv(INT_MAX, 2, 1), -1);
+    EXPECT_EQ(MulDiv(INT_MIN, 2, 1), -1);
 }
 
 // A small window in the shape of the program's layouts: a font of its own in
@@ -77,8 +77,8 @@ protected:
         label->setGeometry(13, 77, 100, 23);
         label->setFont(QFont("Verdana"));
         label->setProperty(FontPixelHeightProperty, OwnFont);
-        applyLayoutFonts(window.get());
-        storedTextHeight = textHeight(window->font());
+        ApplyLayoutFonts(window.get());
+        storedTextHeight = TextHeight(window->font());
     }
 
     static int scaled(int value, int numerator, int denominator)
@@ -106,14 +106,14 @@ TEST_F(DensityLayer, LayoutFontsAreAppliedInPixels)
 
 TEST_F(DensityLayer, LeavesTheLayoutAloneAtItsOwnDensity)
 {
-    const ScaleOutcome outcome = scaleToScreenDensity(window.get(), {storedTextHeight, true}, 96);
-    EXPECT_FALSE(outcome.controlsScaled);
+    const TScaleOutcome outcome = ScaleToScreenDensity(window.get(), {storedTextHeight, true}, 96);
+    EXPECT_FALSE(outcome.ControlsScaled);
     EXPECT_EQ(window->font().pixelSize(), WindowFont);
     EXPECT_EQ(window->size(), QSize(200, 150));
     EXPECT_EQ(right->geometry(), QRect(51, 30, 40, 21));
     EXPECT_EQ(label->font().pixelSize(), OwnFont);
     // The window holds no density of its own and reports the screen's.
-    EXPECT_EQ(windowPixelsPerInch(window.get()), screenPixelsPerInch());
+    EXPECT_EQ(WindowPixelsPerInch(window.get()), ScreenPixelsPerInch());
 }
 
 // Scales every control and font by the text height ratio at each density.
@@ -124,16 +124,16 @@ TEST_P(DensityLayerAt, ScalesFontThenControlsByTheTextHeightRatio)
     const int density = GetParam();
     // A stored text height that never matches, so step 2 always runs.
     const int stored = storedTextHeight + 1;
-    const ScaleOutcome outcome = scaleToScreenDensity(window.get(), {stored, true}, density);
+    const TScaleOutcome outcome = ScaleToScreenDensity(window.get(), {stored, true}, density);
 
     const int windowFont = scaled(WindowFont, density, 96);
     EXPECT_EQ(window->font().pixelSize(), windowFont);
     QFont expectedFont("Verdana");
     expectedFont.setPixelSize(windowFont);
     const int h = QFontMetrics(expectedFont).height();
-    EXPECT_EQ(outcome.textHeight, h);
-    ASSERT_TRUE(outcome.controlsScaled);
-    EXPECT_EQ(windowPixelsPerInch(window.get()), density);
+    EXPECT_EQ(outcome.TextHeight, h);
+    ASSERT_TRUE(outcome.ControlsScaled);
+    EXPECT_EQ(WindowPixelsPerInch(window.get()), density);
 
     // Edges are scaled, so touching controls still touch and a filling one fills.
     EXPECT_EQ(left->x(), scaled(10, h, stored));
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Densities, DensityLayerAt, ::testing::Values(72, 120, 1
 
 TEST_F(DensityLayer, KeepsAnOuterSizeThatTheLayoutStores)
 {
-    scaleToScreenDensity(window.get(), {storedTextHeight + 1, false}, 144);
+    ScaleToScreenDensity(window.get(), {storedTextHeight + 1, false}, 144);
     EXPECT_EQ(window->size(), QSize(200, 150));
     EXPECT_NE(right->geometry(), QRect(51, 30, 40, 21));
 }
@@ -164,11 +164,11 @@ TEST_F(DensityLayer, KeepsAnOuterSizeThatTheLayoutStores)
 TEST_F(DensityLayer, ScalesOnlyTheWindowFontWhenTheTextHeightStillMatches)
 {
     QFont atDensity("Verdana");
-    atDensity.setPixelSize(mulDiv(WindowFont, 144, 96));
+    atDensity.setPixelSize(MulDiv(WindowFont, 144, 96));
     const int matching = QFontMetrics(atDensity).height();
-    const ScaleOutcome outcome = scaleToScreenDensity(window.get(), {matching, true}, 144);
+    const TScaleOutcome outcome = ScaleToScreenDensity(window.get(), {matching, true}, 144);
 
-    EXPECT_FALSE(outcome.controlsScaled);
+    EXPECT_FALSE(outcome.ControlsScaled);
     EXPECT_EQ(window->font().pixelSize(), atDensity.pixelSize());
     EXPECT_EQ(window->size(), QSize(200, 150));
     EXPECT_EQ(right->geometry(), QRect(51, 30, 40, 21));
@@ -193,19 +193,19 @@ TEST(DensityLayerScrolling, LeavesQtsOwnPlacingAloneAndScalesTheContentExtent)
     area->setWidget(content);
     area->setWidgetResizable(true);
     window.resize(600, 560);
-    applyLayoutFonts(&window);
+    ApplyLayoutFonts(&window);
     window.show();
     const QRect areaBefore = area->geometry();
     const QRect barBefore = area->verticalScrollBar()->geometry();
 
-    const int stored = textHeight(window.font()) + 1;  // never matches
-    const ScaleOutcome outcome = scaleToScreenDensity(&window, {stored, false}, 144);
-    ASSERT_TRUE(outcome.controlsScaled);
-    const int h = outcome.textHeight;
+    const int stored = TextHeight(window.font()) + 1;  // never matches
+    const TScaleOutcome outcome = ScaleToScreenDensity(&window, {stored, false}, 144);
+    ASSERT_TRUE(outcome.ControlsScaled);
+    const int h = outcome.TextHeight;
     EXPECT_EQ(area->geometry(), areaBefore);
     EXPECT_EQ(area->verticalScrollBar()->geometry(), barBefore);
-    EXPECT_EQ(content->minimumSize(), QSize(mulDiv(545, h, stored), mulDiv(473, h, stored)));
-    EXPECT_EQ(memo->geometry().topLeft(), QPoint(mulDiv(8, h, stored), mulDiv(219, h, stored)));
+    EXPECT_EQ(content->minimumSize(), QSize(MulDiv(545, h, stored), MulDiv(473, h, stored)));
+    EXPECT_EQ(memo->geometry().topLeft(), QPoint(MulDiv(8, h, stored), MulDiv(219, h, stored)));
     // The edit's viewport fills the edit as Qt places it, not scaled on its own.
     QApplication::processEvents();
     EXPECT_EQ(memo->viewport()->geometry(), memo->contentsRect());
@@ -214,16 +214,16 @@ TEST(DensityLayerScrolling, LeavesQtsOwnPlacingAloneAndScalesTheContentExtent)
 TEST(WindowPixelsPerInch, StoresOnlyChangedValuesOfZeroOrAtLeast36)
 {
     QWidget window;
-    const int screen = screenPixelsPerInch();
-    EXPECT_EQ(windowPixelsPerInch(&window), screen);
+    const int screen = ScreenPixelsPerInch();
+    EXPECT_EQ(WindowPixelsPerInch(&window), screen);
 
     struct Step {
         int set, expected;
     };
     const Step steps[] = {{120, 120}, {35, 120}, {-5, 120}, {36, 36}, {144, 144}, {0, screen}};
     for (const Step& s : steps) {
-        setWindowPixelsPerInch(&window, s.set);
-        EXPECT_EQ(windowPixelsPerInch(&window), s.expected) << "after setting " << s.set;
+        SetWindowPixelsPerInch(&window, s.set);
+        EXPECT_EQ(WindowPixelsPerInch(&window), s.expected) << "after setting " << s.set;
     }
 }
 
@@ -234,5 +234,5 @@ TEST(ToolkitScaling, IsOffSoTheLayerScalesAlone)
     window.resize(100, 100);
     window.show();
     EXPECT_EQ(window.devicePixelRatioF(), 1.0);
-    EXPECT_EQ(window.logicalDpiY(), screenPixelsPerInch());
+    EXPECT_EQ(window.logicalDpiY(), ScreenPixelsPerInch());
 }

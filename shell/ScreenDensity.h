@@ -2,8 +2,8 @@
 //
 // The layouts are drawn in pixels at 96 pixels per inch, with fonts given as
 // pixel heights. Qt's own high-DPI scaling is switched off for the program
-// (disableToolkitScaling before the QApplication exists), so a window is
-// scaled exactly once, by scaleToScreenDensity, right after setupUi:
+// (DisableToolkitScaling before the QApplication exists), so a window is
+// scaled exactly once, by ScaleToScreenDensity, right after setupUi:
 //
 //   1. the window font's pixel height by density / 96;
 //   2. if the height of the digit 0 in that font then differs from the
@@ -14,7 +14,7 @@
 //      geometry; only a minimum size set on them is scaled, so a scroll
 //      area's content extent follows its controls.
 //
-// All rounding goes through mulDiv (halves away from zero).
+// All rounding goes through MulDiv (halves away from zero).
 #pragma once
 
 class QFont;
@@ -30,51 +30,51 @@ inline constexpr int LayoutDensity = 96;
 // without it use their parent's font.
 inline constexpr char FontPixelHeightProperty[] = "fontPixelHeight";
 
-// Dynamic property holding a window's pixels per inch (see windowPixelsPerInch).
+// Dynamic property holding a window's pixels per inch (see WindowPixelsPerInch).
 inline constexpr char PixelsPerInchProperty[] = "pixelsPerInch";
 
-struct LayoutMetrics {
-    int textHeight;        // height of the digit 0 in the window font at LayoutDensity
-    bool storesInnerSize;  // the layout's window size is its inner (client) size
+struct TLayoutMetrics {
+    int TextHeight;        // height of the digit 0 in the window font at LayoutDensity
+    bool StoresInnerSize;  // the layout's window size is its inner (client) size
 };
 
-struct ScaleOutcome {
-    int density = LayoutDensity;  // the density the window was built for
-    int textHeight = 0;           // height of the digit 0 in the scaled window font
-    bool controlsScaled = false;  // step 2 ran
+struct TScaleOutcome {
+    int Density = LayoutDensity;  // the density the window was built for
+    int TextHeight = 0;           // height of the digit 0 in the scaled window font
+    bool ControlsScaled = false;  // step 2 ran
 };
 
 // number * numerator / denominator with a 64-bit intermediate, rounded to the
 // nearest integer with halves away from zero; -1 when denominator is 0 or the
 // result does not fit an int.
-int mulDiv(int number, int numerator, int denominator);
+int MulDiv(int Number, int Numerator, int Denominator);
 
 // The screen's logical pixels per inch (vertical, rounded); needs a
 // QGuiApplication.
-int screenPixelsPerInch();
+int ScreenPixelsPerInch();
 
 // Turns Qt's own high-DPI scaling off; must run before the QApplication is
 // constructed. Leaves QT_ENABLE_HIGHDPI_SCALING alone if it is already set.
-void disableToolkitScaling();
+void DisableToolkitScaling();
 
-// Height of the digit 0 in `font`: the height of a single line of text, as
+// Height of the digit 0 in `Font`: the height of a single line of text, as
 // the text extent of "0" reports it.
-int textHeight(const QFont& font);
+int TextHeight(const QFont& Font);
 
 // Applies the FontPixelHeightProperty of the window and of its controls,
 // parents before children. Run once, right after setupUi.
-void applyLayoutFonts(QWidget* window);
+void ApplyLayoutFonts(QWidget* Window);
 
-// Scales the freshly built `window` from LayoutDensity to `density` (steps 1
-// and 2 above) and records `density` as the window's pixels per inch. Does
+// Scales the freshly built `Window` from LayoutDensity to `Density` (steps 1
+// and 2 above) and records `Density` as the window's pixels per inch. Does
 // nothing at LayoutDensity.
-ScaleOutcome scaleToScreenDensity(QWidget* window, const LayoutMetrics& layout, int density);
+TScaleOutcome ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout, int Density);
 
 // The window's own pixels per inch, or the screen's while it holds 0.
-int windowPixelsPerInch(const QWidget* window);
+int WindowPixelsPerInch(const QWidget* Window);
 
-// Stores `pixelsPerInch` as the window's own value, only if it differs from
+// Stores `PixelsPerInch` as the window's own value, only if it differs from
 // the current value and is 0 or at least 36; rescales nothing.
-void setWindowPixelsPerInch(QWidget* window, int pixelsPerInch);
+void SetWindowPixelsPerInch(QWidget* Window, int PixelsPerInch);
 
 }  // namespace ScreenDensity
