@@ -1,13 +1,24 @@
 #include "AppShell.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QMargins>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <optional>
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define WERTSPIEGEL_HAS_XCB 1
+#else
+#define WERTSPIEGEL_HAS_XCB 0
+#endif
 
 static void InitResources()
 {
@@ -97,27 +108,31 @@ void RunHandler(const std::function<void()>& Handler)
 
 namespace {
 
-QMargins FrameMargins(const QWidget* Window)
-{
-    const QRect Outer = Window->frameGeometry();
-    const QRect Inner = Window->geometry();
-    return {Inner.left() - Outer.left(), Inner.top() - Outer.top(),
-            Outer.right() - Inner.right(), Outer.bottom() - Inner.bottom()};
-}
-
 QSize Shrink(QSize Size, const QMargins& M)
 {
     return {Size.width() - M.left() - M.right(), Size.height() - M.top() - M.bottom()};
 }
 
-// Re-applies the wanted outer sizes once the platform reports a different frame,
-// e.g. on X11 after the window manager has framed the mapped window.
-class TOuterSizeKeeper : public QObject {
+// Keeps a window's wanted outer size, its cap and its laid-out place true to
+// the frame. On X11 the window manager frames a window only after it has been
+// mapped and announces the frame in _NET_FRAME_EXTENTS; Qt learns of it, but
+// the widget gets no event unless the frame moved the window, so the native
+// property and configure events are watched as well. Under openbox, for one,
+// a window resized before mapping gets its frame without a move, and its outer
+// size would otherwise keep the frame on top of the wanted size.
+class TOuterSizeKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit TOuterSizeKeeper(QWidget* Window) : QObject(Window), Target(Window)
     {
         setObjectName(QStringLiteral("OuterSizeKeeper"));
         Window->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~TOuterSizeKeeper() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 
     static TOuterSizeKeeper* Of(QWidget* Window)
@@ -131,13 +146,51 @@ public:
     {
         Outer = Size;
         AppliedInner.reset();
-        Apply(FrameMargins(Target));
+        Apply(Margins());
     }
 
     void SetMaximum(QSize Size)
     {
         OuterMax = Size;
-        Apply(FrameMargins(Target));
+        Apply(Margins());
+    }
+
+    void SetPlace(QPoint Position)
+    {
+        Place = Position;
+        AppliedClient.reset();
+        Apply(Margins());
+    }
+
+    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) override
+    {
+#if WERTSPIEGEL_HAS_XCB
+        if (EventType != "xcb_generic_event_t" || !Target || !Target->windowHandle()
+            || !Target->windowHandle()->handle())
+            return false;
+        const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+        xcb_window_t Window = XCB_NONE;
+        switch (Event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY:
+            Window = reinterpret_cast<const xcb_property_notify_event_t*>(Event)->window;
+            break;
+        case XCB_CONFIGURE_NOTIFY:
+            Window = reinterpret_cast<const xcb_configure_notify_event_t*>(Event)->window;
+            break;
+        case XCB_REPARENT_NOTIFY:
+            Window = reinterpret_cast<const xcb_reparent_notify_event_t*>(Event)->window;
+            break;
+        default:
+            return false;
+        }
+        // Qt reads the new frame while it handles the event, after this filter.
+        if (Window == static_cast<xcb_window_t>(Target->internalWinId()))
+            CheckLater();
+#else
+        Q_UNUSED(EventType);
+        Q_UNUSED(Message);
+#endif
+        return false;
     }
 
 protected:
@@ -149,7 +202,7 @@ protected:
             case QEvent::Move:
             case QEvent::Resize:
             case QEvent::WindowStateChange: {
-                const QMargins Now = FrameMargins(Target);
+                const QMargins Now = Margins();
                 if (Now != Used)
                     Apply(Now);
                 ClampLater();
@@ -163,6 +216,28 @@ protected:
     }
 
 private:
+    QMargins Margins() const
+    {
+        if (const QWindow* Handle = Target->windowHandle(); Handle && Handle->handle())
+            return Handle->frameMargins();
+        return {};
+    }
+
+    void CheckLater()
+    {
+        if (CheckPending)
+            return;
+        CheckPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            CheckPending = false;
+            if (!Target)
+                return;
+            const QMargins Now = Margins();
+            if (Now != Used)
+                Apply(Now);
+        }, Qt::QueuedConnection);
+    }
+
     // A platform that maximises without regard to the window's maximum (the
     // offscreen one does) is answered with the capped size.
     void ClampLater()
@@ -178,22 +253,72 @@ private:
         }, Qt::QueuedConnection);
     }
 
+    // The window has stayed where it was put: its client area is where the
+    // last placing put it, or where a window manager left it that kept the
+    // client still while framing it.
+    bool PlaceKept(const QMargins& Frame) const
+    {
+        if (!Place)
+            return false;
+        if (!AppliedClient)
+            return true;
+        const QPoint Client = Target->geometry().topLeft();
+        return Client == *AppliedClient || Client == *Place
+               || Client == *Place + QPoint(Frame.left(), Frame.top());
+    }
+
     void Apply(const QMargins& Margins)
     {
         const QSize Before = Target->size();
+        const bool KeepPlace = PlaceKept(Margins);
         Used = Margins;
         if (OuterMax)
             Target->setMaximumSize(Shrink(*OuterMax, Margins));
+        if (Target->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        QSize Inner = Before;
         // Only while the user has not resized the window since we sized it.
-        if (Outer && (!AppliedInner || Before == *AppliedInner)) {
-            AppliedInner = Shrink(*Outer, Margins);
-            Target->resize(*AppliedInner);
+        if (Outer && (!AppliedInner || Before == *AppliedInner))
+            Inner = Shrink(*Outer, Margins);
+        if (!KeepPlace) {
+            if (Inner != Before) {
+                AppliedInner = Inner;
+                Target->resize(Inner);
+            }
+            return;
         }
+
+        // The laid-out place, moved just enough to bring the whole window onto
+        // the screen's available area, and no larger than that area.
+        QRect Wanted(*Place, Inner.grownBy(Margins));
+        const QScreen* Screen = QGuiApplication::screenAt(Wanted.center());
+        if (!Screen)
+            Screen = Target->screen();
+        if (Screen && !Screen->availableGeometry().contains(Wanted)) {
+            const QRect Area = Screen->availableGeometry();
+            Wanted.setSize(Wanted.size().boundedTo(Area.size()));
+            Wanted.moveLeft(std::clamp(Wanted.left(), Area.left(), Area.right() + 1 - Wanted.width()));
+            Wanted.moveTop(std::clamp(Wanted.top(), Area.top(), Area.bottom() + 1 - Wanted.height()));
+            Inner = Shrink(Wanted.size(), Margins);
+            // A window of fixed size (the About dialog) keeps its size fixed.
+            if (Target->minimumSize() == Target->maximumSize())
+                Target->setFixedSize(Inner);
+            else if (!Target->minimumSize().isNull())
+                Target->setMinimumSize(Target->minimumSize().boundedTo(Inner));
+        }
+        if (Outer || Inner != Before)
+            AppliedInner = Inner;
+        AppliedClient = Wanted.topLeft() + QPoint(Margins.left(), Margins.top());
+        if (Inner != Before)
+            Target->resize(Inner);
+        Target->move(Wanted.topLeft());
     }
 
     QPointer<QWidget> Target;
     std::optional<QSize> Outer, OuterMax, AppliedInner;
+    std::optional<QPoint> Place, AppliedClient;
     QMargins Used;
+    bool CheckPending = false;
 };
 
 } // namespace
@@ -211,4 +336,9 @@ void SetOuterSize(QWidget* Window, QSize Size)
 void SetOuterMaximumSize(QWidget* Window, QSize Size)
 {
     TOuterSizeKeeper::Of(Window)->SetMaximum(Size);
+}
+
+void SetOuterPlace(QWidget* Window, QPoint Position)
+{
+    TOuterSizeKeeper::Of(Window)->SetPlace(Position);
 }
