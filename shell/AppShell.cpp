@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <optional>
 
-#if __has_include(<xcb/xcb.h>)
+#if WERTSPIEGEL_HAS_XCB
+#include <QGuiApplication>
 #include <xcb/xcb.h>
-#define WERTSPIEGEL_HAS_XCB 1
-#else
-#define WERTSPIEGEL_HAS_XCB 0
+
+#include <cstdlib>
 #endif
 
 static void InitResources()
@@ -113,6 +113,45 @@ QSize Shrink(QSize Size, const QMargins& M)
     return {Size.width() - M.left() - M.right(), Size.height() - M.top() - M.bottom()};
 }
 
+#if WERTSPIEGEL_HAS_XCB
+// The frame as the X11 window manager announces it in _NET_FRAME_EXTENTS, read
+// afresh: Qt keeps the frame it found first, which under openbox may be taken
+// before the window manager has set the property, without the title bar.
+std::optional<QMargins> X11FrameExtents(const QWidget* Window)
+{
+    // Only on the xcb platform: the offscreen one may offer the same interface
+    // without a display.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11 || !X11->connection() || !Window->windowHandle() || !Window->windowHandle()->handle())
+        return std::nullopt;
+    xcb_connection_t* Connection = X11->connection();
+    static const xcb_atom_t Extents = [Connection] {
+        static constexpr char Name[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(
+            Connection, xcb_intern_atom(Connection, 0, sizeof Name - 1, Name), nullptr);
+        const xcb_atom_t Atom = Reply ? Reply->atom : xcb_atom_t{XCB_NONE};
+        std::free(Reply);
+        return Atom;
+    }();
+    if (Extents == XCB_NONE)
+        return std::nullopt;
+    const auto Id = static_cast<xcb_window_t>(Window->internalWinId());
+    xcb_get_property_reply_t* Reply = xcb_get_property_reply(
+        Connection, xcb_get_property(Connection, 0, Id, Extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<QMargins> Result;
+    if (Reply && Reply->type == XCB_ATOM_CARDINAL && Reply->format == 32
+        && xcb_get_property_value_length(Reply) == 16) {
+        const auto* V = static_cast<const quint32*>(xcb_get_property_value(Reply));
+        // left, right, top, bottom
+        Result = QMargins(int(V[0]), int(V[2]), int(V[1]), int(V[3]));
+    }
+    std::free(Reply);
+    return Result;
+}
+#endif
+
 // Keeps a window's wanted outer size, its cap and its laid-out place true to
 // the frame. On X11 the window manager frames a window only after it has been
 // mapped and announces the frame in _NET_FRAME_EXTENTS; Qt learns of it, but
@@ -159,6 +198,7 @@ public:
     {
         Place = Position;
         AppliedClient.reset();
+        MovedByUser = false;
         Apply(Margins());
     }
 
@@ -183,7 +223,7 @@ public:
         default:
             return false;
         }
-        // Qt reads the new frame while it handles the event, after this filter.
+        // Handled after Qt's own handling of the event.
         if (Window == static_cast<xcb_window_t>(Target->internalWinId()))
             CheckLater();
 #else
@@ -205,6 +245,8 @@ protected:
                 const QMargins Now = Margins();
                 if (Now != Used)
                     Apply(Now);
+                else if (Event->type() == QEvent::Move)
+                    NoteMove();
                 ClampLater();
                 break;
             }
@@ -218,6 +260,10 @@ protected:
 private:
     QMargins Margins() const
     {
+#if WERTSPIEGEL_HAS_XCB
+        if (const std::optional<QMargins> Frame = X11FrameExtents(Target))
+            return *Frame;
+#endif
         if (const QWindow* Handle = Target->windowHandle(); Handle && Handle->handle())
             return Handle->frameMargins();
         return {};
@@ -253,24 +299,25 @@ private:
         }, Qt::QueuedConnection);
     }
 
-    // The window has stayed where it was put: its client area is where the
-    // last placing put it, or where a window manager left it that kept the
-    // client still while framing it.
-    bool PlaceKept(const QMargins& Frame) const
+    // The laid-out place holds until the user moves the window. Moves before
+    // the frame is known are the window manager's framing and placing, not the
+    // user's, who can only drag a framed window.
+    bool PlaceKept() const
     {
-        if (!Place)
-            return false;
-        if (!AppliedClient)
-            return true;
-        const QPoint Client = Target->geometry().topLeft();
-        return Client == *AppliedClient || Client == *Place
-               || Client == *Place + QPoint(Frame.left(), Frame.top());
+        return Place && !MovedByUser;
+    }
+
+    void NoteMove()
+    {
+        if (Place && AppliedClient && !Used.isNull() && Margins() == Used
+            && Target->geometry().topLeft() != *AppliedClient)
+            MovedByUser = true;
     }
 
     void Apply(const QMargins& Margins)
     {
         const QSize Before = Target->size();
-        const bool KeepPlace = PlaceKept(Margins);
+        const bool KeepPlace = PlaceKept();
         Used = Margins;
         if (OuterMax)
             Target->setMaximumSize(Shrink(*OuterMax, Margins));
@@ -308,24 +355,37 @@ private:
         }
         if (Outer || Inner != Before)
             AppliedInner = Inner;
+        // Placed by its client area, with the frame as read here rather than
+        // the one Qt may still hold.
         AppliedClient = Wanted.topLeft() + QPoint(Margins.left(), Margins.top());
-        if (Inner != Before)
-            Target->resize(Inner);
-        Target->move(Wanted.topLeft());
+        if (Inner != Before || Target->geometry().topLeft() != *AppliedClient)
+            Target->setGeometry(QRect(*AppliedClient, Inner));
     }
 
     QPointer<QWidget> Target;
     std::optional<QSize> Outer, OuterMax, AppliedInner;
     std::optional<QPoint> Place, AppliedClient;
     QMargins Used;
+    bool MovedByUser = false;
     bool CheckPending = false;
 };
 
 } // namespace
 
+QRect OuterGeometry(const QWidget* Window)
+{
+    if (!Window->windowHandle() || !Window->windowHandle()->handle())
+        return Window->frameGeometry();
+#if WERTSPIEGEL_HAS_XCB
+    if (const std::optional<QMargins> Frame = X11FrameExtents(Window))
+        return Window->geometry().marginsAdded(*Frame);
+#endif
+    return Window->geometry().marginsAdded(Window->windowHandle()->frameMargins());
+}
+
 QSize OuterSize(const QWidget* Window)
 {
-    return Window->frameGeometry().size();
+    return OuterGeometry(Window).size();
 }
 
 void SetOuterSize(QWidget* Window, QSize Size)

@@ -4,6 +4,7 @@
 // under, and sizes that count the window frame.
 #include <QMessageBox>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -43,6 +44,7 @@ void ConnectClick(QAbstractButton* Button, T* Receiver, void (T::*Handler)(QObje
 // frame is only known once the window is mapped, the inner size and the place are
 // corrected whenever it becomes known or changes.
 QSize OuterSize(const QWidget* Window);
+QRect OuterGeometry(const QWidget* Window);
 void SetOuterSize(QWidget* Window, QSize Size);
 void SetOuterMaximumSize(QWidget* Window, QSize Size);
 // Puts the frame's top-left corner at Position, the window's laid-out place. Where
