@@ -1,5 +1,6 @@
 #include "WertspiegelFrmAbout.h"
 
+#include "AppShell.h"
 #include "ScreenDensity.h"
 #include "ui_WertspiegelFrmAbout.h"
 
@@ -15,8 +16,8 @@ namespace {
 // Where the dialog opens, frame included, whatever window owns it.
 constexpr QPoint ScreenPosition{429, 335};
 
-// The layout's text height: the digit 0 in the dialog font at 96 dpi.
-constexpr ScreenDensity::TLayoutMetrics Layout{13, true};
+// The layout stores the dialog's inner size, which grows with its controls.
+constexpr ScreenDensity::TLayoutMetrics Layout{true};
 
 // QDialog rejects on Escape; this dialog has no cancel button, so Escape is
 // swallowed before it gets there. The close box does not go through key
@@ -71,12 +72,17 @@ TFormAbout::TFormAbout(QWidget* Owner, int Density)
     // The panel spans the top across the dialog's width; the picture fills it.
     Panel1->setGeometry(0, 0, width(), Panel1->height());
     Image1->setGeometry(Panel1->rect());
+    // The picture at its own size; where the band is smaller than that (at low
+    // densities), scaled down to show it whole, in its proportions.
+    if (const QPixmap Picture = Image1->pixmap();
+        Picture.width() > Image1->width() || Picture.height() > Image1->height())
+        Image1->setPixmap(Picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     // Labels take the size of their text.
     for (QLabel* Label : {Label1, Label2, Label3, Label4})
         Label->adjustSize();
 
     setFixedSize(size());
-    move(ScreenPosition);
+    SetOuterPlace(this, ScreenPosition);
     // An icon of its own, and an empty one, so the application's is not shown.
     QPixmap Blank(16, 16);
     Blank.fill(Qt::transparent);

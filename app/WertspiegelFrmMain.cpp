@@ -22,10 +22,9 @@ TFormMain* FormMain = nullptr;
 
 namespace {
 
-// The layout's text height: the digit 0 in the window font at 96 pixels per
-// inch. The layout stores the outer size, which the density layer leaves to
+// The layout stores the outer size, which the density layer leaves to
 // AdjustToScreenDensity.
-constexpr ScreenDensity::TLayoutMetrics Layout{16, false};
+constexpr ScreenDensity::TLayoutMetrics Layout{false};
 
 constexpr int HintWakeUpMs = 500;
 constexpr int HintDurationMs = 2500;
@@ -88,7 +87,7 @@ TFormMain::TFormMain(QWidget* Parent) : QWidget(Parent)
     ConnectClick(ButtonOpenEXE, this, &TFormMain::ButtonOpenEXEClick);
     ConnectClick(ButtonVergleich, this, &TFormMain::ButtonVergleichClick);
 
-    move(DesignPosition);
+    SetOuterPlace(this, DesignPosition);
     SetOuterSize(this, DesignOuterSize);
     FormCreate(this);
 }
@@ -110,6 +109,12 @@ void TFormMain::ApplyLayoutExtras()
         Widget->setBackgroundRole(QPalette::Button);
         Widget->setAutoFillBackground(true);
     }
+    // A widget without a background role of its own takes its parent's, and
+    // its text colour follows: on the button face a label would draw in the
+    // button-text colour, which the step looks do not set. Labels draw in
+    // their window-text colour, the one the looks set.
+    for (QLabel* Label : findChildren<QLabel*>())
+        Label->setForegroundRole(QPalette::WindowText);
     QPalette ResultPalette = Edit1->palette();
     ResultPalette.setColor(QPalette::Base, ResultPalette.color(QPalette::Button));
     Edit1->setPalette(ResultPalette);

@@ -4,7 +4,8 @@ wertspiegel_packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev librhash-dev
-  qt6-base-dev libgl-dev fonts-liberation
+  qt6-base-dev libgl-dev libxcb1-dev fonts-liberation
+  xvfb xauth openbox x11-utils x11-xserver-utils
 )
 
 wertspiegel_install_missing() {

@@ -1,13 +1,24 @@
 #include "AppShell.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QMargins>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <optional>
+
+#if WERTSPIEGEL_HAS_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
 
 static void InitResources()
 {
@@ -97,27 +108,70 @@ void RunHandler(const std::function<void()>& Handler)
 
 namespace {
 
-QMargins FrameMargins(const QWidget* Window)
-{
-    const QRect Outer = Window->frameGeometry();
-    const QRect Inner = Window->geometry();
-    return {Inner.left() - Outer.left(), Inner.top() - Outer.top(),
-            Outer.right() - Inner.right(), Outer.bottom() - Inner.bottom()};
-}
-
 QSize Shrink(QSize Size, const QMargins& M)
 {
     return {Size.width() - M.left() - M.right(), Size.height() - M.top() - M.bottom()};
 }
 
-// Re-applies the wanted outer sizes once the platform reports a different frame,
-// e.g. on X11 after the window manager has framed the mapped window.
-class TOuterSizeKeeper : public QObject {
+#if WERTSPIEGEL_HAS_XCB
+// The frame as the X11 window manager announces it in _NET_FRAME_EXTENTS, read
+// afresh: Qt keeps the frame it found first, which under openbox may be taken
+// before the window manager has set the property, without the title bar.
+std::optional<QMargins> X11FrameExtents(const QWidget* Window)
+{
+    // Only on the xcb platform: the offscreen one may offer the same interface
+    // without a display.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11 || !X11->connection() || !Window->windowHandle() || !Window->windowHandle()->handle())
+        return std::nullopt;
+    xcb_connection_t* Connection = X11->connection();
+    static const xcb_atom_t Extents = [Connection] {
+        static constexpr char Name[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(
+            Connection, xcb_intern_atom(Connection, 0, sizeof Name - 1, Name), nullptr);
+        const xcb_atom_t Atom = Reply ? Reply->atom : xcb_atom_t{XCB_NONE};
+        std::free(Reply);
+        return Atom;
+    }();
+    if (Extents == XCB_NONE)
+        return std::nullopt;
+    const auto Id = static_cast<xcb_window_t>(Window->internalWinId());
+    xcb_get_property_reply_t* Reply = xcb_get_property_reply(
+        Connection, xcb_get_property(Connection, 0, Id, Extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<QMargins> Result;
+    if (Reply && Reply->type == XCB_ATOM_CARDINAL && Reply->format == 32
+        && xcb_get_property_value_length(Reply) == 16) {
+        const auto* V = static_cast<const quint32*>(xcb_get_property_value(Reply));
+        // left, right, top, bottom
+        Result = QMargins(int(V[0]), int(V[2]), int(V[1]), int(V[3]));
+    }
+    std::free(Reply);
+    return Result;
+}
+#endif
+
+// Keeps a window's wanted outer size, its cap and its laid-out place true to
+// the frame. On X11 the window manager frames a window only after it has been
+// mapped and announces the frame in _NET_FRAME_EXTENTS; Qt learns of it, but
+// the widget gets no event unless the frame moved the window, so the native
+// property and configure events are watched as well. Under openbox, for one,
+// a window resized before mapping gets its frame without a move, and its outer
+// size would otherwise keep the frame on top of the wanted size.
+class TOuterSizeKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit TOuterSizeKeeper(QWidget* Window) : QObject(Window), Target(Window)
     {
         setObjectName(QStringLiteral("OuterSizeKeeper"));
         Window->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~TOuterSizeKeeper() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 
     static TOuterSizeKeeper* Of(QWidget* Window)
@@ -131,13 +185,52 @@ public:
     {
         Outer = Size;
         AppliedInner.reset();
-        Apply(FrameMargins(Target));
+        Apply(Margins());
     }
 
     void SetMaximum(QSize Size)
     {
         OuterMax = Size;
-        Apply(FrameMargins(Target));
+        Apply(Margins());
+    }
+
+    void SetPlace(QPoint Position)
+    {
+        Place = Position;
+        AppliedClient.reset();
+        MovedByUser = false;
+        Apply(Margins());
+    }
+
+    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) override
+    {
+#if WERTSPIEGEL_HAS_XCB
+        if (EventType != "xcb_generic_event_t" || !Target || !Target->windowHandle()
+            || !Target->windowHandle()->handle())
+            return false;
+        const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+        xcb_window_t Window = XCB_NONE;
+        switch (Event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY:
+            Window = reinterpret_cast<const xcb_property_notify_event_t*>(Event)->window;
+            break;
+        case XCB_CONFIGURE_NOTIFY:
+            Window = reinterpret_cast<const xcb_configure_notify_event_t*>(Event)->window;
+            break;
+        case XCB_REPARENT_NOTIFY:
+            Window = reinterpret_cast<const xcb_reparent_notify_event_t*>(Event)->window;
+            break;
+        default:
+            return false;
+        }
+        // Handled after Qt's own handling of the event.
+        if (Window == static_cast<xcb_window_t>(Target->internalWinId()))
+            CheckLater();
+#else
+        Q_UNUSED(EventType);
+        Q_UNUSED(Message);
+#endif
+        return false;
     }
 
 protected:
@@ -149,9 +242,11 @@ protected:
             case QEvent::Move:
             case QEvent::Resize:
             case QEvent::WindowStateChange: {
-                const QMargins Now = FrameMargins(Target);
+                const QMargins Now = Margins();
                 if (Now != Used)
                     Apply(Now);
+                else if (Event->type() == QEvent::Move)
+                    NoteMove();
                 ClampLater();
                 break;
             }
@@ -163,6 +258,32 @@ protected:
     }
 
 private:
+    QMargins Margins() const
+    {
+#if WERTSPIEGEL_HAS_XCB
+        if (const std::optional<QMargins> Frame = X11FrameExtents(Target))
+            return *Frame;
+#endif
+        if (const QWindow* Handle = Target->windowHandle(); Handle && Handle->handle())
+            return Handle->frameMargins();
+        return {};
+    }
+
+    void CheckLater()
+    {
+        if (CheckPending)
+            return;
+        CheckPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            CheckPending = false;
+            if (!Target)
+                return;
+            const QMargins Now = Margins();
+            if (Now != Used)
+                Apply(Now);
+        }, Qt::QueuedConnection);
+    }
+
     // A platform that maximises without regard to the window's maximum (the
     // offscreen one does) is answered with the capped size.
     void ClampLater()
@@ -178,29 +299,93 @@ private:
         }, Qt::QueuedConnection);
     }
 
+    // The laid-out place holds until the user moves the window. Moves before
+    // the frame is known are the window manager's framing and placing, not the
+    // user's, who can only drag a framed window.
+    bool PlaceKept() const
+    {
+        return Place && !MovedByUser;
+    }
+
+    void NoteMove()
+    {
+        if (Place && AppliedClient && !Used.isNull() && Margins() == Used
+            && Target->geometry().topLeft() != *AppliedClient)
+            MovedByUser = true;
+    }
+
     void Apply(const QMargins& Margins)
     {
         const QSize Before = Target->size();
+        const bool KeepPlace = PlaceKept();
         Used = Margins;
         if (OuterMax)
             Target->setMaximumSize(Shrink(*OuterMax, Margins));
+        if (Target->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        QSize Inner = Before;
         // Only while the user has not resized the window since we sized it.
-        if (Outer && (!AppliedInner || Before == *AppliedInner)) {
-            AppliedInner = Shrink(*Outer, Margins);
-            Target->resize(*AppliedInner);
+        if (Outer && (!AppliedInner || Before == *AppliedInner))
+            Inner = Shrink(*Outer, Margins);
+        if (!KeepPlace) {
+            if (Inner != Before) {
+                AppliedInner = Inner;
+                Target->resize(Inner);
+            }
+            return;
         }
+
+        // The laid-out place, moved just enough to bring the whole window onto
+        // the screen's available area, and no larger than that area.
+        QRect Wanted(*Place, Inner.grownBy(Margins));
+        const QScreen* Screen = QGuiApplication::screenAt(Wanted.center());
+        if (!Screen)
+            Screen = Target->screen();
+        if (Screen && !Screen->availableGeometry().contains(Wanted)) {
+            const QRect Area = Screen->availableGeometry();
+            Wanted.setSize(Wanted.size().boundedTo(Area.size()));
+            Wanted.moveLeft(std::clamp(Wanted.left(), Area.left(), Area.right() + 1 - Wanted.width()));
+            Wanted.moveTop(std::clamp(Wanted.top(), Area.top(), Area.bottom() + 1 - Wanted.height()));
+            Inner = Shrink(Wanted.size(), Margins);
+            // A window of fixed size (the About dialog) keeps its size fixed.
+            if (Target->minimumSize() == Target->maximumSize())
+                Target->setFixedSize(Inner);
+            else if (!Target->minimumSize().isNull())
+                Target->setMinimumSize(Target->minimumSize().boundedTo(Inner));
+        }
+        if (Outer || Inner != Before)
+            AppliedInner = Inner;
+        // Placed by its client area, with the frame as read here rather than
+        // the one Qt may still hold.
+        AppliedClient = Wanted.topLeft() + QPoint(Margins.left(), Margins.top());
+        if (Inner != Before || Target->geometry().topLeft() != *AppliedClient)
+            Target->setGeometry(QRect(*AppliedClient, Inner));
     }
 
     QPointer<QWidget> Target;
     std::optional<QSize> Outer, OuterMax, AppliedInner;
+    std::optional<QPoint> Place, AppliedClient;
     QMargins Used;
+    bool MovedByUser = false;
+    bool CheckPending = false;
 };
 
 } // namespace
 
+QRect OuterGeometry(const QWidget* Window)
+{
+    if (!Window->windowHandle() || !Window->windowHandle()->handle())
+        return Window->frameGeometry();
+#if WERTSPIEGEL_HAS_XCB
+    if (const std::optional<QMargins> Frame = X11FrameExtents(Window))
+        return Window->geometry().marginsAdded(*Frame);
+#endif
+    return Window->geometry().marginsAdded(Window->windowHandle()->frameMargins());
+}
+
 QSize OuterSize(const QWidget* Window)
 {
-    return Window->frameGeometry().size();
+    return OuterGeometry(Window).size();
 }
 
 void SetOuterSize(QWidget* Window, QSize Size)
@@ -211,4 +396,9 @@ void SetOuterSize(QWidget* Window, QSize Size)
 void SetOuterMaximumSize(QWidget* Window, QSize Size)
 {
     TOuterSizeKeeper::Of(Window)->SetMaximum(Size);
+}
+
+void SetOuterPlace(QWidget* Window, QPoint Position)
+{
+    TOuterSizeKeeper::Of(Window)->SetPlace(Position);
 }

@@ -4,6 +4,7 @@
 // under, and sizes that count the window frame.
 #include <QMessageBox>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -39,11 +40,17 @@ void RunHandler(const std::function<void()>& Handler);
 template <class T>
 void ConnectClick(QAbstractButton* Button, T* Receiver, void (T::*Handler)(QObject*));
 
-// Outer sizes include the frame that the platform reports. Where the frame is only
-// known once the window is mapped, the inner size is corrected when it becomes known.
+// Outer sizes and places include the frame that the platform reports. Where the
+// frame is only known once the window is mapped, the inner size and the place are
+// corrected whenever it becomes known or changes.
 QSize OuterSize(const QWidget* Window);
+QRect OuterGeometry(const QWidget* Window);
 void SetOuterSize(QWidget* Window, QSize Size);
 void SetOuterMaximumSize(QWidget* Window, QSize Size);
+// Puts the frame's top-left corner at Position, the window's laid-out place. Where
+// the window would not lie wholly on the screen's available area there, it moves
+// just enough to do so, and is made no larger than that area.
+void SetOuterPlace(QWidget* Window, QPoint Position);
 
 // --- implementation of the template
 

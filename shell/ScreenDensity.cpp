@@ -2,7 +2,6 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QList>
@@ -48,13 +47,6 @@ void DisableToolkitScaling()
     // 1.5 on top of the layer's own scaling.
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-}
-
-int TextHeight(const QFont& Font)
-{
-    // ascent + descent: the height GetTextExtent-style measuring gives for any
-    // single line, "0" included.
-    return QFontMetrics(Font).height();
 }
 
 namespace {
@@ -147,22 +139,17 @@ TScaleOutcome ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout
 {
     TScaleOutcome Outcome;
     Outcome.Density = Density;
-    if (Density == LayoutDensity) {
-        Outcome.TextHeight = TextHeight(Window->font());
+    if (Density == LayoutDensity)
         return Outcome;
-    }
 
     // A font given in points has been converted with the screen's density by
     // Qt already; only pixel heights are scaled here.
     if (const int Pixels = Window->font().pixelSize(); Pixels > 0)
         SetFontHeight(Window, MulDiv(Pixels, Density, LayoutDensity));
     SetWindowPixelsPerInch(Window, Density);
-    Outcome.TextHeight = TextHeight(Window->font());
-    if (Outcome.TextHeight == Layout.TextHeight)
-        return Outcome;
 
-    const int Numerator = Outcome.TextHeight;
-    const int Denominator = Layout.TextHeight;
+    const int Numerator = Density;
+    const int Denominator = LayoutDensity;
     for (QWidget* Control : ControlsOf(Window)) {
         if (PlacedByQt(Control)) {
             // The content's extent, which decides when scroll bars appear,

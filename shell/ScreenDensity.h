@@ -6,13 +6,20 @@
 // scaled exactly once, by ScaleToScreenDensity, right after setupUi:
 //
 //   1. the window font's pixel height by density / 96;
-//   2. if the height of the digit 0 in that font then differs from the
-//      layout's stored text height, every control's position, size and own
-//      font by new height / stored height, and the window's inner size when
-//      the layout stores one. Widgets that Qt places (a layout's items, a
-//      scroll area's viewport, scroll bars and content widget) keep their
-//      geometry; only a minimum size set on them is scaled, so a scroll
-//      area's content extent follows its controls.
+//   2. every control's position, size and own font by the same density / 96,
+//      and the window's inner size when the layout stores one. Widgets that
+//      Qt places (a layout's items, a scroll area's viewport, scroll bars and
+//      content widget) keep their geometry; only a minimum size set on them is
+//      scaled, so a scroll area's content extent follows its controls.
+//
+// Controls grow exactly as the window's outer size does, so they fill it in
+// the proportions of the layout. They are not scaled by the growth of a line
+// height: the original system's figure (the digit 0 of 13 px Arial, 16 px
+// high) does not hold for the fonts that stand in for Arial here, whose line
+// height grows unevenly with the pixel size, and a line height that grows
+// less than the text's advance leaves texts wider than their controls. The
+// fonts' pixel heights are rounded, so a text may grow up to a pixel's worth
+// more than its control; the layouts leave room for that.
 //
 // All rounding goes through MulDiv (halves away from zero).
 #pragma once
@@ -34,13 +41,11 @@ inline constexpr char FontPixelHeightProperty[] = "fontPixelHeight";
 inline constexpr char PixelsPerInchProperty[] = "pixelsPerInch";
 
 struct TLayoutMetrics {
-    int TextHeight;        // height of the digit 0 in the window font at LayoutDensity
     bool StoresInnerSize;  // the layout's window size is its inner (client) size
 };
 
 struct TScaleOutcome {
     int Density = LayoutDensity;  // the density the window was built for
-    int TextHeight = 0;           // height of the digit 0 in the scaled window font
     bool ControlsScaled = false;  // step 2 ran
 };
 
@@ -56,10 +61,6 @@ int ScreenPixelsPerInch();
 // Turns Qt's own high-DPI scaling off; must run before the QApplication is
 // constructed. Leaves QT_ENABLE_HIGHDPI_SCALING alone if it is already set.
 void DisableToolkitScaling();
-
-// Height of the digit 0 in `Font`: the height of a single line of text, as
-// the text extent of "0" reports it.
-int TextHeight(const QFont& Font);
 
 // Applies the FontPixelHeightProperty of the window and of its controls,
 // parents before children. Run once, right after setupUi.

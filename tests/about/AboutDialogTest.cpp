@@ -262,13 +262,9 @@ TEST_P(AboutDialogAtDensity, ScalesFontsControlsAndInnerSizeTogether)
 
     const int dialogFont = scaled(11, density, 96);
     EXPECT_EQ(dialog.font().pixelSize(), dialogFont);
-    // The ratio the layer works with: the height of 0 in the scaled font
-    // against the layout's 13.
-    const int h = QFontMetrics(dialog.font()).height();
-    if (density == 96) {
-        EXPECT_EQ(h, 13);
-    }
-    EXPECT_EQ(dialog.size(), QSize(scaled(256, h, 13), scaled(246, h, 13)));
+    // Controls and the inner size grow by the density ratio, as the fonts do.
+    const int h = density;
+    EXPECT_EQ(dialog.size(), QSize(scaled(256, h, 96), scaled(246, h, 96)));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
 
     struct Control {
@@ -285,34 +281,40 @@ TEST_P(AboutDialogAtDensity, ScalesFontsControlsAndInnerSizeTogether)
     for (const Control& c : controls) {
         SCOPED_TRACE(c.widget->objectName().toStdString());
         const QRect at = c.widget->geometry();
-        EXPECT_EQ(at.topLeft(), QPoint(scaled(c.laidOut.x(), h, 13), scaled(c.laidOut.y(), h, 13)));
-        EXPECT_EQ(c.widget->font().pixelSize(), c.fontPixels ? scaled(c.fontPixels, h, 13) : dialogFont);
+        EXPECT_EQ(at.topLeft(), QPoint(scaled(c.laidOut.x(), h, 96), scaled(c.laidOut.y(), h, 96)));
+        EXPECT_EQ(c.widget->font().pixelSize(), c.fontPixels ? scaled(c.fontPixels, h, 96) : dialogFont);
         EXPECT_TRUE(inner.contains(at)) << "at " << at.x() << "," << at.y() << " " << at.width()
                                         << "x" << at.height();
         if (auto* label = qobject_cast<QLabel*>(c.widget); label && label != dialog.Panel1) {
             // Labels take the size of their text, so nothing is cut off.
             EXPECT_EQ(at.size(), label->sizeHint());
         } else {
-            EXPECT_EQ(at.right() + 1, scaled(c.laidOut.x() + c.laidOut.width(), h, 13));
-            EXPECT_EQ(at.bottom() + 1, scaled(c.laidOut.y() + c.laidOut.height(), h, 13));
+            EXPECT_EQ(at.right() + 1, scaled(c.laidOut.x() + c.laidOut.width(), h, 96));
+            EXPECT_EQ(at.bottom() + 1, scaled(c.laidOut.y() + c.laidOut.height(), h, 96));
         }
     }
     EXPECT_EQ(dialog.Panel1->width(), dialog.width());
     EXPECT_EQ(dialog.Image1->geometry(), dialog.Panel1->rect());
-    // The picture keeps its own size at every density.
-    EXPECT_EQ(dialog.Image1->pixmap().size(), QSize(171, 100));
+    // The picture keeps its own size wherever the band holds it, and is
+    // scaled down to show whole, in its proportions, where it does not (72).
+    const QSize picture = dialog.Image1->pixmap().size();
+    if (dialog.Panel1->height() >= 100 && dialog.Panel1->width() >= 171) {
+        EXPECT_EQ(picture, QSize(171, 100));
+    } else {
+        EXPECT_EQ(picture, QSize(171, 100).scaled(dialog.Panel1->size(), Qt::KeepAspectRatio));
+    }
     // The caption fits the scaled button.
     EXPECT_LT(dialog.ButtonClose->fontMetrics().horizontalAdvance(dialog.ButtonClose->text().remove('&')),
               dialog.ButtonClose->width() - 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Densities, AboutDialogAtDensity, ::testing::Values(72, 96, 120, 144),
+INSTANTIATE_TEST_SUITE_P(Densities, AboutDialogAtDensity, ::testing::Values(72, 96, 120, 144, 168, 192),
                          [](const auto& p) { return std::to_string(p.param) + "dpi"; });
 
 TEST_F(AboutDialog, GrowsWithTheDensity)
 {
     QSize previous;
-    for (const int density : {72, 96, 120, 144}) {
+    for (const int density : {72, 96, 120, 144, 168, 192}) {
         TFormAbout dialog(nullptr, density);
         if (previous.isValid()) {
             EXPECT_GT(dialog.width(), previous.width()) << density;

@@ -28,7 +28,7 @@ namespace {
 // What the screen shows of the window, frame included where there is one.
 bool Save(QWidget* Window, const QString& Path)
 {
-    const QRect Outer = Window->frameGeometry();
+    const QRect Outer = OuterGeometry(Window);
     const QPixmap Picture = Window->screen()->grabWindow(0, Outer.x(), Outer.y(), Outer.width(), Outer.height());
     std::printf("%s: outer %dx%d at %d,%d, inner %dx%d\n", qPrintable(QDir(Path).dirName()), Outer.width(),
                 Outer.height(), Outer.x(), Outer.y(), Window->width(), Window->height());

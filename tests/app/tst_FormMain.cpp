@@ -343,7 +343,9 @@ private slots:
             Shown = E->text();
         if (Name != QLatin1String("Memo1"))
             QCOMPARE(Shown, Text);
-        QCOMPARE(W->font().family(), QStringLiteral("Arial"));
+        // The digest fields in a fixed-pitch font, in which any 40 digits fit.
+        const bool DigestField = Name == QLatin1String("Edit1") || Name == QLatin1String("EditWebHash");
+        QCOMPARE(W->font().family(), DigestField ? QStringLiteral("Courier New") : QStringLiteral("Arial"));
         QCOMPARE(W->font().pixelSize(), PixelHeight);
         QCOMPARE(QFontInfo(W->font()).pixelSize(), PixelHeight);
         QCOMPARE(W->font().bold(), Bold);

@@ -1,7 +1,8 @@
-// The main window on a screen of the density that QT_FONT_DPI gives the
-// offscreen platform (CTest runs this at 72, 96, 120 and 144): the outer size
-// and its cap after the first showing, no minimum, later showings, and the
-// controls scaled with the font while the window is built.
+// The main window on a 1600 x 1200 screen of the density that QT_FONT_DPI
+// gives the offscreen platform (CTest runs this at 72, 96, 120, 144, 168 and
+// 192): the outer size and its cap after the first showing, no minimum, later
+// showings, and the controls scaled with the font while the window is built.
+// Whether the texts fit their controls is tst_FormMainTextFit's.
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -33,14 +35,19 @@ void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QStri
 struct TExpected {
     QSize Outer;
     QSize Maximum; // empty: no limit
+    QPoint Place;  // the frame's top-left corner
 };
 
 // Outer size 563 x 524 times density / 96, truncated; the cap 50 pixels beyond.
+// At 192 the laid-out place 311, 218 would run off the screen's bottom edge by
+// 66 pixels; the window moves up just that far.
 const std::map<int, TExpected> Table{
-    {72, {{422, 393}, {472, 443}}},
-    {96, {{563, 524}, {}}},
-    {120, {{703, 655}, {753, 705}}},
-    {144, {{844, 786}, {894, 836}}},
+    {72, {{422, 393}, {472, 443}, {311, 218}}},
+    {96, {{563, 524}, {}, {311, 218}}},
+    {120, {{703, 655}, {753, 705}, {311, 218}}},
+    {144, {{844, 786}, {894, 836}, {311, 218}}},
+    {168, {{985, 917}, {1035, 967}, {311, 218}}},
+    {192, {{1126, 1048}, {1176, 1098}, {311, 152}}},
 };
 
 QMargins Frame(const QWidget* Window)
@@ -101,12 +108,10 @@ class TFormMainDensityTest : public QObject {
         return Max.grownBy(M);
     }
 
-    // The window font's digit height over the layout's 16.
+    // Controls grow as the window does: by density / 96.
     int Scaled(int Value) const
     {
-        if (Density == ScreenDensity::LayoutDensity)
-            return Value;
-        return ScreenDensity::MulDiv(Value, ScreenDensity::TextHeight(Form->font()), 16);
+        return ScreenDensity::MulDiv(Value, Density, ScreenDensity::LayoutDensity);
     }
 
     QRect ScaledEdges(const QRect& R) const
@@ -123,7 +128,8 @@ private slots:
         const int Injected = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
         Density = ScreenDensity::ScreenPixelsPerInch();
         QCOMPARE(Density, Injected);
-        QVERIFY2(Table.count(Density), "run at 72, 96, 120 or 144 pixels per inch");
+        QVERIFY2(Table.count(Density), "run at 72, 96, 120, 144, 168 or 192 pixels per inch");
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1600, 1200));
         Expected = Table.at(Density);
     }
 
@@ -160,7 +166,7 @@ private slots:
         QCOMPARE(OuterSize(Form), Expected.Outer);
         QCOMPARE(OuterMaximum(), Expected.Maximum);
         QCOMPARE(Form->minimumSize(), QSize(0, 0));
-        QCOMPARE(Form->frameGeometry().topLeft(), TFormMain::DesignPosition);
+        QCOMPARE(Form->frameGeometry().topLeft(), Expected.Place);
         QCOMPARE(ScreenDensity::WindowPixelsPerInch(Form), Density);
     }
 
@@ -216,9 +222,6 @@ private slots:
     {
         const int WindowFont = ScreenDensity::MulDiv(13, Density, 96);
         QCOMPARE(Form->font().pixelSize(), WindowFont);
-        const int TextHeight = ScreenDensity::TextHeight(Form->font());
-        qInfo("%d dpi: window font %d px, digit height %d, controls scaled by %d/16", Density, WindowFont,
-              TextHeight, Density == 96 ? 16 : TextHeight);
         for (const TControl& C : Controls) {
             auto* W = Form->findChild<QWidget*>(QLatin1String(C.Name));
             QVERIFY2(W, C.Name);
@@ -242,39 +245,44 @@ private slots:
             QCOMPARE(QFontInfo(Step->font()).pixelSize(), Scaled(13));
     }
 
-    // Texts in controls of a fixed size: the font follows the density, the
-    // control the digit height, so at some densities a text is wider than its
-    // control. At 96 all fit; elsewhere the figures go to the log.
-    void TextsInFixedControls()
+    // The looks as drawn: the subdued look grey and regular, the emphasised
+    // one in the window-text colour and bold, in the label's grabbed pixels.
+    void StepLooksAsDrawn()
     {
-        const QString Digest = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
-        struct TText {
-            QWidget* Control;
-            QString Text;
-            int Room; // pixels the control leaves for its text
+        Show();
+        const QColor WindowText = QApplication::palette(Form->LabelStep1).color(QPalette::WindowText);
+        const auto Ink = [](const QImage& Image, const QColor& Background, int* Darkest) {
+            int Count = 0;
+            *Darkest = 255;
+            for (int Y = 0; Y < Image.height(); ++Y)
+                for (int X = 0; X < Image.width(); ++X) {
+                    const QColor C = Image.pixelColor(X, Y);
+                    if (C == Background)
+                        continue;
+                    *Darkest = std::min(*Darkest, std::min({C.red(), C.green(), C.blue()}));
+                    // Coverage: how far the pixel has gone from the background.
+                    Count += Background.lightness() - C.lightness();
+                }
+            return Count;
         };
-        const int ButtonFrame = 2 * Form->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        const auto EditRoom = [](const QLineEdit* Edit) {
-            QStyleOptionFrame Option;
-            Option.initFrom(Edit);
-            Option.lineWidth = Edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, Edit);
-            const QRect Contents = Edit->style()->subElementRect(QStyle::SE_LineEditContents, &Option, Edit);
-            return Contents.width() - 2 * 2; // QLineEdit's own horizontal margin on each side
-        };
-        std::vector<TText> Texts{
-            {Form->Edit1, Digest, EditRoom(Form->Edit1)},
-            {Form->EditWebHash, Digest, EditRoom(Form->EditWebHash)},
-            {Form->GroupBox1, Form->GroupBox1->title(), Form->GroupBox1->width()},
-        };
-        for (QPushButton* Button : {Form->ButtonOpenEXE, Form->ButtonHash, Form->ButtonVergleich, Form->ButtonClose,
-                                    Form->ButtonInfo})
-            Texts.push_back({Button, Button->text().remove(QLatin1Char('&')), Button->width() - ButtonFrame});
-        for (const TText& T : Texts) {
-            const int Wide = T.Control->fontMetrics().horizontalAdvance(T.Text);
-            qInfo("%d dpi: %s: text %d px, room %d px%s", Density, qPrintable(T.Control->objectName()), Wide, T.Room,
-                  Wide > T.Room ? " - does not fit" : "");
-            if (Density == ScreenDensity::LayoutDensity)
-                QVERIFY2(Wide <= T.Room, qPrintable(T.Control->objectName()));
+        for (QLabel* Step : {Form->LabelStep1, Form->LabelStep2, Form->LabelStep3}) {
+            const QColor Background = Step->grab().toImage().pixelColor(0, 0);
+            TFormMain::SetSubduedLook(Step);
+            int SubduedDarkest = 0;
+            const int SubduedInk = Ink(Step->grab().toImage(), Background, &SubduedDarkest);
+            TFormMain::SetEmphasisedLook(Step);
+            int EmphasisedDarkest = 0;
+            const int EmphasisedInk = Ink(Step->grab().toImage(), Background, &EmphasisedDarkest);
+            qInfo("%s: subdued darkest %d, emphasised darkest %d, ink %d against %d", qPrintable(Step->objectName()),
+                  SubduedDarkest, EmphasisedDarkest, EmphasisedInk, SubduedInk);
+            // Grey 128 at the strokes' cores, nothing darker.
+            QVERIFY2(qAbs(SubduedDarkest - 128) <= 8, qPrintable(Step->objectName()));
+            QVERIFY2(qAbs(EmphasisedDarkest - std::min({WindowText.red(), WindowText.green(), WindowText.blue()})) <= 8,
+                     qPrintable(Step->objectName()));
+            // Bold strokes cover more than regular ones, beyond what the darker colour adds.
+            const double ColourGain = double(Background.lightness() - WindowText.lightness())
+                                      / (Background.lightness() - QColor(TFormMain::SubduedColour).lightness());
+            QVERIFY2(EmphasisedInk > 1.15 * ColourGain * SubduedInk, qPrintable(Step->objectName()));
         }
     }
 

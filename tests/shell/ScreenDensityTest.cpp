@@ -78,7 +78,6 @@ protected:
         label->setFont(QFont("Verdana"));
         label->setProperty(FontPixelHeightProperty, OwnFont);
         ApplyLayoutFonts(window.get());
-        storedTextHeight = TextHeight(window->font());
     }
 
     static int scaled(int value, int numerator, int denominator)
@@ -92,7 +91,6 @@ protected:
     QWidget* panel = nullptr;
     QWidget* filling = nullptr;
     QLabel* label = nullptr;
-    int storedTextHeight = 0;
 };
 
 TEST_F(DensityLayer, LayoutFontsAreAppliedInPixels)
@@ -106,7 +104,7 @@ TEST_F(DensityLayer, LayoutFontsAreAppliedInPixels)
 
 TEST_F(DensityLayer, LeavesTheLayoutAloneAtItsOwnDensity)
 {
-    const TScaleOutcome outcome = ScaleToScreenDensity(window.get(), {storedTextHeight, true}, 96);
+    const TScaleOutcome outcome = ScaleToScreenDensity(window.get(), {true}, 96);
     EXPECT_FALSE(outcome.ControlsScaled);
     EXPECT_EQ(window->font().pixelSize(), WindowFont);
     EXPECT_EQ(window->size(), QSize(200, 150));
@@ -116,22 +114,17 @@ TEST_F(DensityLayer, LeavesTheLayoutAloneAtItsOwnDensity)
     EXPECT_EQ(WindowPixelsPerInch(window.get()), ScreenPixelsPerInch());
 }
 
-// Scales every control and font by the text height ratio at each density.
+// Scales every control and font by the density ratio, as the window grows.
 class DensityLayerAt : public DensityLayer, public ::testing::WithParamInterface<int> {};
 
-TEST_P(DensityLayerAt, ScalesFontThenControlsByTheTextHeightRatio)
+TEST_P(DensityLayerAt, ScalesFontThenControlsByTheDensityRatio)
 {
     const int density = GetParam();
-    // A stored text height that never matches, so step 2 always runs.
-    const int stored = storedTextHeight + 1;
-    const TScaleOutcome outcome = ScaleToScreenDensity(window.get(), {stored, true}, density);
+    const TScaleOutcome outcome = ScaleToScreenDensity(window.get(), {true}, density);
+    const int h = density, stored = 96;
 
     const int windowFont = scaled(WindowFont, density, 96);
     EXPECT_EQ(window->font().pixelSize(), windowFont);
-    QFont expectedFont("Verdana");
-    expectedFont.setPixelSize(windowFont);
-    const int h = QFontMetrics(expectedFont).height();
-    EXPECT_EQ(outcome.TextHeight, h);
     ASSERT_TRUE(outcome.ControlsScaled);
     EXPECT_EQ(WindowPixelsPerInch(window.get()), density);
 
@@ -151,28 +144,14 @@ TEST_P(DensityLayerAt, ScalesFontThenControlsByTheTextHeightRatio)
     EXPECT_EQ(filling->font().pixelSize(), windowFont);
 }
 
-INSTANTIATE_TEST_SUITE_P(Densities, DensityLayerAt, ::testing::Values(72, 120, 144),
+INSTANTIATE_TEST_SUITE_P(Densities, DensityLayerAt, ::testing::Values(72, 120, 144, 168, 192),
                          [](const auto& p) { return std::to_string(p.param) + "dpi"; });
 
 TEST_F(DensityLayer, KeepsAnOuterSizeThatTheLayoutStores)
 {
-    ScaleToScreenDensity(window.get(), {storedTextHeight + 1, false}, 144);
+    ScaleToScreenDensity(window.get(), {false}, 144);
     EXPECT_EQ(window->size(), QSize(200, 150));
     EXPECT_NE(right->geometry(), QRect(51, 30, 40, 21));
-}
-
-TEST_F(DensityLayer, ScalesOnlyTheWindowFontWhenTheTextHeightStillMatches)
-{
-    QFont atDensity("Verdana");
-    atDensity.setPixelSize(MulDiv(WindowFont, 144, 96));
-    const int matching = QFontMetrics(atDensity).height();
-    const TScaleOutcome outcome = ScaleToScreenDensity(window.get(), {matching, true}, 144);
-
-    EXPECT_FALSE(outcome.ControlsScaled);
-    EXPECT_EQ(window->font().pixelSize(), atDensity.pixelSize());
-    EXPECT_EQ(window->size(), QSize(200, 150));
-    EXPECT_EQ(right->geometry(), QRect(51, 30, 40, 21));
-    EXPECT_EQ(label->font().pixelSize(), OwnFont);
 }
 
 // The main window's shape: a scroll area in a layout, its content widget with
@@ -198,10 +177,9 @@ TEST(DensityLayerScrolling, LeavesQtsOwnPlacingAloneAndScalesTheContentExtent)
     const QRect areaBefore = area->geometry();
     const QRect barBefore = area->verticalScrollBar()->geometry();
 
-    const int stored = TextHeight(window.font()) + 1;  // never matches
-    const TScaleOutcome outcome = ScaleToScreenDensity(&window, {stored, false}, 144);
+    const TScaleOutcome outcome = ScaleToScreenDensity(&window, {false}, 144);
     ASSERT_TRUE(outcome.ControlsScaled);
-    const int h = outcome.TextHeight;
+    const int h = 144, stored = 96;
     EXPECT_EQ(area->geometry(), areaBefore);
     EXPECT_EQ(area->verticalScrollBar()->geometry(), barBefore);
     EXPECT_EQ(content->minimumSize(), QSize(MulDiv(545, h, stored), MulDiv(473, h, stored)));
