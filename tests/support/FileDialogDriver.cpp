@@ -34,14 +34,23 @@ void TFileDialogDriver::PollDialog()
     [[maybe_unused]] const bool Active = QTest::qWaitForWindowActive(Dialog);
     if (OnOpen)
         OnOpen(Dialog);
+    if (!Dialog->isVisible()) {
+        Current = nullptr;
+        return;
+    }
     QWindow* Window = Dialog->windowHandle();
     const QString Answer = Answers.isEmpty() ? QString() : Answers.takeFirst();
     auto* Edit = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const auto PopupOpen = [Edit] {
+        return Edit && Edit->completer() && Edit->completer()->popup() && Edit->completer()->popup()->isVisible();
+    };
     if (Answer.isEmpty()) {
         QTest::keyClick(Window, Qt::Key_Escape);
     } else {
         QTest::keyClick(Window, Qt::Key_A, Qt::ControlModifier);
         TypeInto(Window, Answer);
+        QTest::qWait(50); // the completion list follows the typing from the folder's model
+        PopupBeforeEnter = PopupBeforeEnter || PopupOpen();
         QTest::keyClick(Window, Qt::Key_Return);
     }
     if (Dialog->isVisible()) {
@@ -51,7 +60,7 @@ void TFileDialogDriver::PollDialog()
         for (int I = 0; I < 3 && Dialog->isVisible(); ++I)
             QTest::keyClick(Window, Qt::Key_Escape);
     }
-    if (Edit && Edit->completer() && Edit->completer()->popup() && Edit->completer()->popup()->isVisible())
+    if (!Dialog->isVisible() && PopupOpen())
         PopupAfterClose = true;
     if (!Dialog->isVisible())
         Current = nullptr; // the program runs the same dialog again next time

@@ -20,12 +20,15 @@ public:
     explicit TFileDialogDriver(QStringList Answers = {});
 
     QStringList Answers;                      // taken from the front, one per run
-    std::function<void(QFileDialog*)> OnOpen; // runs before the answer is typed
+    // Runs before the answer is typed; when it closes the dialog itself (a pick
+    // from the list), no answer is given.
+    std::function<void(QFileDialog*)> OnOpen;
 
     int Runs = 0;
     QStringList Refusals;      // "caption|text" of each refusal box
     int LeftOpen = 0;          // answers after which the dialog stayed open
-    bool PopupAfterClose = false; // the completion list was visible once the dialog had closed
+    bool PopupBeforeEnter = false; // the completion list was open when Enter was pressed
+    bool PopupAfterClose = false;  // the completion list was visible once the dialog had closed
 
 private:
     void PollDialog();
