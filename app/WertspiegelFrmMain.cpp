@@ -162,6 +162,26 @@ QString TFormMain::ShownPath(const QString& Path)
     return Shown;
 }
 
+// The whole path as rich text, so that a name holding "<" shows as it is and
+// not as markup. Qt would wrap a rich-text hint anywhere; a long path breaks
+// after a "/" instead, about every HintLineLength characters.
+QString TFormMain::PathHint(const QString& Shown)
+{
+    constexpr qsizetype HintLineLength = 80;
+    QStringList Lines{QString()};
+    for (qsizetype From = 0; From < Shown.size();) {
+        const qsizetype Slash = Shown.indexOf(QLatin1Char('/'), From);
+        const qsizetype To = Slash < 0 ? Shown.size() : Slash + 1;
+        if (!Lines.back().isEmpty() && Lines.back().size() + (To - From) > HintLineLength)
+            Lines << QString();
+        Lines.back() += Shown.mid(From, To - From);
+        From = To;
+    }
+    for (QString& Line : Lines)
+        Line = Line.toHtmlEscaped();
+    return QStringLiteral("<p style='white-space:pre'>") + Lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
 QString TFormMain::ChosenPath() const
 {
     return StaticTextEXE->property(PathProperty).toString();
@@ -173,8 +193,7 @@ void TFormMain::SetChosenPath(const QString& Path)
     const QString Shown = ShownPath(Path);
     StaticTextEXE->setText(Shown);
     StaticTextEXE->setAccessibleDescription(Path);
-    // Rich text, so that a name holding "<" shows as it is and not as markup.
-    StaticTextEXE->setToolTip(Path.isEmpty() ? QString() : Qt::convertFromPlainText(Shown));
+    StaticTextEXE->setToolTip(Path.isEmpty() ? QString() : PathHint(Shown));
 }
 
 namespace {

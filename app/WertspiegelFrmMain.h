@@ -40,6 +40,8 @@ public:
     void SetChosenPath(const QString& Path);
     // Path on one line: a line break or other control character as a visible symbol.
     static QString ShownPath(const QString& Path);
+    // The hint of StaticTextEXE: the shown path whole, broken after a "/" where long.
+    static QString PathHint(const QString& Shown);
 
     // The two looks of the step labels.
     static void SetEmphasisedLook(QLabel* Label);

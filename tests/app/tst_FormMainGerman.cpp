@@ -167,12 +167,22 @@ private slots:
     {
         ShowActive();
         Form->EditWebHash->setText(QStringLiteral("abc"));
-        QCOMPARE(ContextMenuOf(Form->EditWebHash),
-                 (QStringList{"&Rückgängig\tStrg+Z", "Wieder&herstellen\tStrg+Y", "&Ausschneiden\tStrg+X",
-                              "&Kopieren\tStrg+C", "Einf&ügen\tStrg+V", "Löschen", "Alles auswählen\tStrg+A"}));
-        const QStringList OfResult = ContextMenuOf(Form->Edit1);
-        QVERIFY2(OfResult.contains(QStringLiteral("&Kopieren\tStrg+C")) && OfResult.contains(QStringLiteral("Alles auswählen\tStrg+A")),
-                 qPrintable(OfResult.join(u", ")));
+        // Each entry with its shortcut, whose key names are German too ("Strg");
+        // which keys the platform binds may differ.
+        const auto Entries = [](const QStringList& Texts) {
+            QStringList Names;
+            for (const QString& Text : Texts) {
+                Names << Text.section(u'\t', 0, 0);
+                const QString Keys = Text.section(u'\t', 1);
+                if (!Keys.isEmpty() && !Keys.startsWith(QLatin1String("Strg+")))
+                    Names << QStringLiteral("not German: ") + Keys;
+            }
+            return Names;
+        };
+        QCOMPARE(Entries(ContextMenuOf(Form->EditWebHash)),
+                 (QStringList{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren", "Einf&ügen",
+                              "Löschen", "Alles auswählen"}));
+        QCOMPARE(Entries(ContextMenuOf(Form->Edit1)), (QStringList{"&Kopieren", "Alles auswählen"}));
     }
 
     // Without Qt's translations the program runs on in Qt's English, and says nothing.
@@ -272,7 +282,11 @@ private slots:
         QTRY_VERIFY(QToolTip::isVisible());
         QTextDocument Hint;
         Hint.setHtml(QToolTip::text());
-        QCOMPARE(Hint.toPlainText(), Path); // "<Setup>" as it is, not as markup
+        const QStringList HintLines = Hint.toPlainText().replace(QChar::LineSeparator, u'\n').split(u'\n');
+        QCOMPARE(HintLines.join(QString()), Path); // "<Setup>" as it is, not as markup
+        QVERIFY(HintLines.size() > 1);
+        for (const QString& Line : HintLines.first(HintLines.size() - 1)) // broken after a "/"
+            QVERIFY2(Line.endsWith(u'/') && Line.size() <= 80, qPrintable(Line));
 
         QTest::mouseClick(Shown, Qt::LeftButton, {}, Shown->rect().center());
         QCOMPARE(QApplication::focusWidget(), Shown);
