@@ -732,7 +732,9 @@ private slots:
             QStringList Shown;
             for (const TBoxSeen& Box : Boxes)
                 Shown << Box.Caption + u'|' + Box.Text;
-            QVERIFY2(State() == Row.After, qPrintable(QString::fromLatin1(Row.Action) + u' ' + QString::fromUtf8(toString(State()))));
+            if (State() != Row.After)
+                qWarning("after \"%s\":", Row.Action);
+            QCOMPARE(State(), Row.After);
             QCOMPARE(Shown, Row.Box.isEmpty() ? QStringList() : QStringList{Row.Box});
             QCOMPARE(Form->EditWebHash->text(), Reference);
         }
