@@ -2,11 +2,14 @@
 #include <QFileDialog>
 #include <QString>
 
-#include <functional>
-
 // The open-file dialog of step 1, configured once. It remembers the file chosen
-// last and offers it again. RunModal replaces only the modal run (tests); the
-// configuration is always that of the real dialog.
+// last and offers it again.
+//
+// Qt's own default suffix would append ".EXE" to every name without a dot, so that
+// the extensionless program files of Linux could not be chosen. Instead a typed
+// name is taken as given when that file exists; otherwise, when it has no
+// extension, with DefaultExtension or its lower-case form appended, whichever
+// exists; otherwise the dialog refuses it as usual.
 class TOpenDialog : public QFileDialog {
 public:
     explicit TOpenDialog(QWidget* Parent);
@@ -15,5 +18,12 @@ public:
     bool Execute();
 
     QString FileName;
-    std::function<bool(TOpenDialog&)> RunModal;
+    static inline const QString DefaultExtension = QStringLiteral(".EXE");
+
+    // Path, or the existing file that the default extension makes of it.
+    static QString WithDefaultExtension(const QString& Path);
+
+protected:
+    void accept() override;
+    void done(int Result) override;
 };

@@ -11,10 +11,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "AppShell.h"
 #include "FileStream.h"
+#include "ReadOnlyEditAccessible.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
 
@@ -62,6 +64,10 @@ protected:
     }
 };
 
+const QColor ExplanationSilver(192, 192, 192);
+// StaticTextEXE keeps the exact path here; its text is only what is shown.
+const char* const PathProperty = "Path";
+
 QString UpperAscii(QString Text)
 {
     for (QChar& C : Text)
@@ -78,6 +84,7 @@ TFormMain::TFormMain(QWidget* Parent) : QWidget(Parent)
     ScreenDensity::ApplyLayoutFonts(this);
     ScreenDensity::ScaleToScreenDensity(this, Layout, ScreenDensity::ScreenPixelsPerInch());
     ApplyLayoutExtras();
+    ApplyAccessibility();
 
     OpenDialogEXE = new TOpenDialog(this);
 
@@ -122,11 +129,76 @@ void TFormMain::ApplyLayoutExtras()
     auto* HintStyle = new THintStyle;
     HintStyle->setParent(this);
     auto* HintFilter = new THintDuration(this);
-    for (QWidget* Widget : std::initializer_list<QWidget*>{ButtonHash, Edit1, ButtonOpenEXE,
+    for (QWidget* Widget : std::initializer_list<QWidget*>{ButtonHash, StaticTextEXE, Edit1, ButtonOpenEXE,
                                                            ButtonVergleich, ButtonClose}) {
         Widget->setStyle(HintStyle);
         Widget->installEventFilter(HintFilter);
     }
+}
+
+// What a screen reader says of each field is what its label shows; the labels
+// keep their texts, and as buddies without "&" they add no accelerator.
+void TFormMain::ApplyAccessibility()
+{
+    TReadOnlyEditAccessible::Install(); // before anyone asks for Edit1's interface
+    Label2->setBuddy(Edit1);
+    Label1->setBuddy(EditWebHash);
+    StaticTextEXE->setAccessibleName(QStringLiteral("Ausgewählte Datei"));
+    Memo1->setAccessibleName(QStringLiteral("Erläuterung"));
+    // A long path is cut off at the control's edge: it can be selected and copied,
+    // and its hint shows it whole. Click focus only, so Tab still passes it by.
+    StaticTextEXE->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+QString TFormMain::ShownPath(const QString& Path)
+{
+    QString Shown;
+    Shown.reserve(Path.size());
+    for (const QChar C : Path) {
+        if (C == QLatin1Char('\n'))
+            Shown += QChar(0x21B5); // DOWNWARDS ARROW WITH CORNER LEFTWARDS
+        else if (C.unicode() < 0x20)
+            Shown += QChar(0x2400 + C.unicode()); // the control picture of the character
+        else if (C.unicode() == 0x7F)
+            Shown += QChar(0x2421);
+        else
+            Shown += C;
+    }
+    return Shown;
+}
+
+// The whole path as rich text, so that a name holding "<" shows as it is and
+// not as markup. Qt would wrap a rich-text hint anywhere; a long path breaks
+// after a "/" instead, about every HintLineLength characters.
+QString TFormMain::PathHint(const QString& Shown)
+{
+    constexpr qsizetype HintLineLength = 80;
+    QStringList Lines{QString()};
+    for (qsizetype From = 0; From < Shown.size();) {
+        const qsizetype Slash = Shown.indexOf(QLatin1Char('/'), From);
+        const qsizetype To = Slash < 0 ? Shown.size() : Slash + 1;
+        if (!Lines.back().isEmpty() && Lines.back().size() + (To - From) > HintLineLength)
+            Lines << QString();
+        Lines.back() += Shown.mid(From, To - From);
+        From = To;
+    }
+    for (QString& Line : Lines)
+        Line = Line.toHtmlEscaped();
+    return QStringLiteral("<p style='white-space:pre'>") + Lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
+QString TFormMain::ChosenPath() const
+{
+    return StaticTextEXE->property(PathProperty).toString();
+}
+
+void TFormMain::SetChosenPath(const QString& Path)
+{
+    StaticTextEXE->setProperty(PathProperty, Path);
+    const QString Shown = ShownPath(Path);
+    StaticTextEXE->setText(Shown);
+    StaticTextEXE->setAccessibleDescription(Path);
+    StaticTextEXE->setToolTip(Path.isEmpty() ? QString() : PathHint(Shown));
 }
 
 namespace {
@@ -155,23 +227,44 @@ void TFormMain::SetSubduedLook(QLabel* Label)
     SetLook(Label, false, QColor::fromRgb(SubduedColour));
 }
 
+// A digest shown beside another file's path would be taken as that file's, so
+// choosing a file and a failed computation both take it away.
+void TFormMain::ShowFileChosen()
+{
+    SetSubduedLook(LabelStep1);
+    SetEmphasisedLook(LabelStep2);
+    SetSubduedLook(LabelStep3);
+    ButtonHash->setEnabled(true);
+    Edit1->clear();
+    ButtonVergleich->setEnabled(false);
+    QPalette Palette = Memo1->palette();
+    Palette.setColor(QPalette::Text, ExplanationSilver);
+    Memo1->setPalette(Palette);
+}
+
 void TFormMain::ButtonOpenEXEClick(QObject*)
 {
     if (!OpenDialogEXE->Execute())
         return;
-    StaticTextEXE->setText(OpenDialogEXE->FileName);
-    SetSubduedLook(LabelStep1);
-    SetEmphasisedLook(LabelStep2);
-    ButtonHash->setEnabled(true);
+    SetChosenPath(OpenDialogEXE->FileName);
+    ShowFileChosen();
 }
 
 void TFormMain::ButtonHashClick(QObject*)
 {
     DCP_ripemd1601.Init();
-    const QString Path = StaticTextEXE->text();
+    const QString Path = ChosenPath();
     std::array<std::uint8_t, ReadBlockSize> Buffer{};
-    // Outside the guarded work: an open error goes to the default exception display.
-    TFileStream Stream(QFile::encodeName(Path).toStdString(), Path.toStdString());
+    // Outside the guarded work: an open error goes on to the default exception
+    // display, once the window no longer shows an earlier digest.
+    std::optional<TFileStream> Opened;
+    try {
+        Opened.emplace(QFile::encodeName(Path).toStdString(), Path.toStdString());
+    } catch (...) {
+        ShowFileChosen();
+        throw;
+    }
+    TFileStream& Stream = *Opened;
     try {
         HashFileStream(Stream, DCP_ripemd1601, Buffer, AfterRead);
         Stream.Release();
@@ -197,6 +290,7 @@ void TFormMain::ButtonHashClick(QObject*)
         ButtonVergleich->setEnabled(true);
     } catch (...) {
         Stream.Release();
+        ShowFileChosen();
         ShowMessageBox(TMessageKind::Error, QStringLiteral("Fehler beim Ermitteln des Hash-Wertes."));
     }
 }

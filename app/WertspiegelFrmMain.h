@@ -34,6 +34,15 @@ public:
     // Raised by every showing, before the window becomes visible.
     void FormShow(QObject* Sender);
 
+    // The chosen path exactly as the file system names it; StaticTextEXE shows it
+    // on one line (ShownPath) and keeps it whole as its hint.
+    QString ChosenPath() const;
+    void SetChosenPath(const QString& Path);
+    // Path on one line: a line break or other control character as a visible symbol.
+    static QString ShownPath(const QString& Path);
+    // The hint of StaticTextEXE: the shown path whole, broken after a "/" where long.
+    static QString PathHint(const QString& Shown);
+
     // The two looks of the step labels.
     static void SetEmphasisedLook(QLabel* Label);
     static void SetSubduedLook(QLabel* Label);
@@ -51,6 +60,9 @@ private:
     std::int32_t DesignDensity = 0;
 
     void ApplyLayoutExtras();
+    void ApplyAccessibility();
+    // Step 2 is next: a file is chosen and no digest is shown for it.
+    void ShowFileChosen();
     void AdjustToScreenDensity();
 };
 

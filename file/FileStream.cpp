@@ -31,6 +31,9 @@ std::string NotRegularText(mode_t Mode)
     return "Es ist keine gewöhnliche Datei";
 }
 
+// The system would say "Resource temporarily unavailable", which tells the user nothing.
+const char* const InUseText = "Die Datei wird von einem anderen Programm verwendet";
+
 bool SameTime(const timespec& A, const timespec& B)
 {
     return A.tv_sec == B.tv_sec && A.tv_nsec == B.tv_nsec;
@@ -70,7 +73,7 @@ TFileStream::TFileStream(const std::string& NativePath, const std::string& Displ
     if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0)
         Refuse(SystemErrorText(errno));
     if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
-        Refuse(SystemErrorText(errno));
+        Refuse(errno == EWOULDBLOCK ? InUseText : SystemErrorText(errno));
 }
 
 TFileStream::~TFileStream()

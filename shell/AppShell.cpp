@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMargins>
 #include <QPointer>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 #include <QWindow>
 
@@ -33,6 +36,21 @@ void InitApplication(QApplication& App)
     // Not setApplicationDisplayName: Qt would append it to every window caption.
     App.setDesktopFileName(QStringLiteral("wertspiegel"));
     App.setWindowIcon(QIcon(QStringLiteral(":/wertspiegel/Wertspiegel.png")));
+    // The program is German; numbers and dates that Qt formats by the default
+    // locale follow it too.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    InstallToolkitTranslations(App);
+}
+
+bool InstallToolkitTranslations(QCoreApplication& App, const QString& Folder)
+{
+    auto* Translator = new QTranslator(&App);
+    const QString From = Folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : Folder;
+    if (!Translator->load(QStringLiteral("qtbase_de"), From) || !QCoreApplication::installTranslator(Translator)) {
+        delete Translator;
+        return false;
+    }
+    return true;
 }
 
 QString ApplicationTitle()

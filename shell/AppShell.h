@@ -13,10 +13,16 @@
 
 class QAbstractButton;
 class QApplication;
+class QCoreApplication;
 class QWidget;
 
-// Title, icon and desktop entry of the program; main() and the tests call it.
+// Title, icon, desktop entry and the toolkit's German texts; main() and the tests
+// call it before the first window is built.
 void InitApplication(QApplication& App);
+// Qt's own texts (file dialog, context menus, standard buttons) in German,
+// whatever the user's locale: qtbase_de from Folder, by default Qt's translations
+// folder. Where it is missing Qt keeps its English texts; false then, and no message.
+bool InstallToolkitTranslations(QCoreApplication& App, const QString& Folder = QString());
 QString ApplicationTitle();
 
 enum class TMessageKind { Warning, Error, Information };

@@ -88,7 +88,7 @@ int main(int argc, char* argv[])
     QFile File(Path);
     Ok = File.open(QIODevice::WriteOnly) && File.write("a") == 1 && Ok;
     File.close();
-    FormMain->StaticTextEXE->setText(Path);
+    FormMain->SetChosenPath(Path);
     TFormMain::SetSubduedLook(FormMain->LabelStep1);
     TFormMain::SetEmphasisedLook(FormMain->LabelStep2);
     FormMain->ButtonHash->setEnabled(true);

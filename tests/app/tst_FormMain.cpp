@@ -32,6 +32,7 @@
 
 #include "AppShell.h"
 #include "Exception.h"
+#include "FileDialogDriver.h"
 #include "ScreenDensity.h"
 #include "TestSupport.h"
 #include "WertspiegelFrmAbout.h"
@@ -192,7 +193,6 @@ char* toString(const TWindowState& S)
 TWindowState Start() { return {QString(), QString(), Emphasised, Subdued, Subdued, false, false, false}; }
 TWindowState FileChosen(const QString& Path) { return {Path, QString(), Subdued, Emphasised, Subdued, true, false, false}; }
 TWindowState DigestShown(const QString& Path, const QString& Digest) { return {Path, Digest, Subdued, Subdued, Emphasised, true, true, true}; }
-TWindowState NewFileAfterDigest(const QString& Path, const QString& Digest) { return {Path, Digest, Subdued, Emphasised, Emphasised, true, true, true}; }
 
 } // namespace
 
@@ -201,27 +201,22 @@ class TFormMainTest : public QObject {
 
     TFormMain* Form = nullptr;
     QTemporaryDir Dir;
-    int DialogRuns = 0;
+    std::unique_ptr<TFileDialogDriver> Dialogs;
 
     TWindowState State() const
     {
         const QColor Memo = Form->Memo1->palette().color(QPalette::Text);
-        return {Form->StaticTextEXE->text(), Form->Edit1->text(), LookOf(Form->LabelStep1),
+        return {Form->ChosenPath(), Form->Edit1->text(), LookOf(Form->LabelStep1),
                 LookOf(Form->LabelStep2), LookOf(Form->LabelStep3), Form->ButtonHash->isEnabled(),
                 Form->ButtonVergleich->isEnabled(),
                 Memo == QApplication::palette(Form->Memo1).color(QPalette::WindowText) && Memo != Silver};
     }
 
-    // The file dialog's modal run answers with Path (or cancels when Path is empty).
+    // The next run of the real file dialog gets Path typed and Enter (or Escape
+    // when Path is empty); runs without an answer are cancelled.
     void DialogAnswers(const QString& Path)
     {
-        Form->OpenDialogEXE->RunModal = [this, Path](TOpenDialog& Dialog) {
-            ++DialogRuns;
-            if (Path.isEmpty())
-                return false;
-            Dialog.selectFile(Path);
-            return true;
-        };
+        Dialogs->Answers = Path.isEmpty() ? QStringList() : QStringList{Path};
     }
 
     void Choose(const QString& Path)
@@ -263,13 +258,14 @@ private slots:
 
     void init()
     {
-        DialogRuns = 0;
         Form = new TFormMain;
-        DialogAnswers(QString()); // never the real modal run
+        Dialogs = std::make_unique<TFileDialogDriver>();
     }
 
     void cleanup()
     {
+        QVERIFY(!Dialogs->PopupAfterClose);
+        Dialogs.reset();
         delete Form;
         Form = nullptr;
         QToolTip::hideText();
@@ -493,12 +489,16 @@ private slots:
         QCOMPARE(State(), Start());
         DialogAnswers(Path);
         QTest::keyClick(Form, Qt::Key_A, Qt::AltModifier);
-        QTRY_COMPARE(DialogRuns, 1);
+        QTRY_COMPARE(Dialogs->Runs, 1);
         QCOMPARE(State(), FileChosen(Path));
+        // Once the dialog has gone the offscreen platform activates no window; a
+        // window manager gives the activation back to the main window.
+        ShowActive();
         QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
         QTRY_COMPARE(State(), DigestShown(Path, DigestOfA));
         QTest::keyClick(Form, Qt::Key_A, Qt::AltModifier);
-        QTRY_COMPARE(DialogRuns, 2);
+        QTRY_COMPARE(Dialogs->Runs, 2);
+        ShowActive();
         QTest::keyClick(Form, Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(!Form->isVisible());
     }
@@ -513,14 +513,14 @@ private slots:
         Form->EditWebHash->setFocus();
         QTest::keyClick(Form->EditWebHash, Qt::Key_Enter);
         QTest::keyClick(Form->EditWebHash, Qt::Key_Escape);
-        QCOMPARE(DialogRuns, 0);
+        QCOMPARE(Dialogs->Runs, 0);
         QVERIFY(Form->isVisible());
         QCOMPARE(State(), Start());
 
         DialogAnswers(Path);
         Form->ButtonOpenEXE->setFocus();
         QTest::keyClick(Form->ButtonOpenEXE, Qt::Key_Return);
-        QCOMPARE(DialogRuns, 1);
+        QCOMPARE(Dialogs->Runs, 1);
         Form->ButtonHash->setFocus();
         QTest::keyClick(Form->ButtonHash, Qt::Key_Enter);
         QCOMPARE(State(), DigestShown(Path, DigestOfA));
@@ -629,12 +629,12 @@ private slots:
         QVERIFY(Driver.Active);
         QVERIFY(MainVisible);
         QVERIFY(DialogStillOpen);
-        QCOMPARE(DialogRuns, 0);
+        QCOMPARE(Dialogs->Runs, 0);
         QCOMPARE(State(), Start());
         QVERIFY(!QApplication::activeModalWidget());
         // The same click reaches the main window again.
         QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, CentreInWindow(Form->ButtonOpenEXE));
-        QTRY_COMPARE(DialogRuns, 1);
+        QTRY_COMPARE(Dialogs->Runs, 1);
     }
 
     // Alt+I opens it.
@@ -675,59 +675,72 @@ private slots:
 
     // --- step 1 and 2: the workflow states
 
+    // Each transition as a row: what the user does, the state the window shows
+    // afterwards and the boxes it shows on the way. A digest never stands beside
+    // a file it does not belong to, and the reference the user pasted stays.
     void WorkflowStates()
     {
         const QString A = File(QStringLiteral("a.exe"), "a");
         const QString B = File(QStringLiteral("b.EXE"), "abc");
+        const QString Gone = File(QStringLiteral("gone.exe"), "x");
         const QString DigestOfB = OpenSslDigest("abc");
+        const QString DigestOfGone = OpenSslDigest("x");
+        const QString Reference = QStringLiteral("Hash-Wert laut Webseite: ") + DigestOfA;
+        Form->EditWebHash->setText(Reference);
 
-        Choose(QString());
-        QCOMPARE(State(), Start());
-        Choose(A);
-        QCOMPARE(State(), FileChosen(A));
-        Choose(QString());
-        QCOMPARE(State(), FileChosen(A));
-        Choose(B);
-        QCOMPARE(State(), FileChosen(B));
-        QVERIFY(Click(Form->ButtonHash).empty());
-        QCOMPARE(State(), DigestShown(B, DigestOfB));
-        QVERIFY(Click(Form->ButtonHash).empty());
-        QCOMPARE(State(), DigestShown(B, DigestOfB));
-        Choose(QString());
-        QCOMPARE(State(), DigestShown(B, DigestOfB));
-        Choose(A);
-        QCOMPARE(State(), NewFileAfterDigest(A, DigestOfB));
-        Choose(QString());
-        QCOMPARE(State(), NewFileAfterDigest(A, DigestOfB));
-        Choose(B);
-        QCOMPARE(State(), NewFileAfterDigest(B, DigestOfB));
-        Choose(A);
-        QVERIFY(Click(Form->ButtonHash).empty());
-        QCOMPARE(State(), DigestShown(A, DigestOfA));
-
-        // A failed computation changes nothing, in each state it can start from.
-        const QString Gone = Dir.filePath(QStringLiteral("gone.exe"));
-        WriteFile(Gone, "x");
-        Choose(Gone);
-        const TWindowState NewFile = NewFileAfterDigest(Gone, DigestOfA);
-        QCOMPARE(State(), NewFile);
-        QVERIFY(QFile::remove(Gone));
-        QCOMPARE(Click(Form->ButtonHash).size(), std::size_t(1));
-        QCOMPARE(State(), NewFile);
-        Choose(A);
-        QVERIFY(Click(Form->ButtonHash).empty());
-        Form->StaticTextEXE->setText(Gone);
-        const TWindowState Shown = State();
-        QCOMPARE(Click(Form->ButtonHash).size(), std::size_t(1));
-        QCOMPARE(State(), Shown);
-
-        delete Form;
-        Form = new TFormMain;
-        Choose(Gone + QStringLiteral("-never"));
-        Form->StaticTextEXE->setText(Gone);
-        const TWindowState Chosen = State();
-        QCOMPARE(Click(Form->ButtonHash).size(), std::size_t(1));
-        QCOMPARE(State(), Chosen);
+        using TBoxes = std::vector<TBoxSeen>;
+        auto Choosing = [this](const QString& Path) { return [this, Path] { Choose(Path); return TBoxes(); }; };
+        auto Hashing = [this] { return Click(Form->ButtonHash); };
+        auto ReadFailing = [this] {
+            Form->AfterRead = [] { throw std::runtime_error("gestört"); };
+            const TBoxes Boxes = Click(Form->ButtonHash);
+            Form->AfterRead = nullptr;
+            return Boxes;
+        };
+        auto GoneAndHashing = [&] {
+            QFile::remove(Gone);
+            return Click(Form->ButtonHash);
+        };
+        const QString OpenError = QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(Gone, SystemText(ENOENT));
+        const QString ReadError = QStringLiteral("Fehler beim Ermitteln des Hash-Wertes.");
+        struct TRow {
+            const char* Action;
+            std::function<TBoxes()> Do;
+            TWindowState After;
+            QString Box; // caption|text of the one box shown, or empty
+        };
+        const std::vector<TRow> Rows{
+            {"cancel at start", Choosing(QString()), Start(), {}},
+            {"choose", Choosing(A), FileChosen(A), {}},
+            {"cancel with a file chosen", Choosing(QString()), FileChosen(A), {}},
+            {"choose another", Choosing(B), FileChosen(B), {}},
+            {"hash", Hashing, DigestShown(B, DigestOfB), {}},
+            {"hash again", Hashing, DigestShown(B, DigestOfB), {}},
+            {"cancel with a digest shown", Choosing(QString()), DigestShown(B, DigestOfB), {}},
+            {"choose another after a digest", Choosing(A), FileChosen(A), {}},
+            {"hash it", Hashing, DigestShown(A, DigestOfA), {}},
+            {"choose the same file again", Choosing(A), FileChosen(A), {}},
+            {"read fails with a file chosen", ReadFailing, FileChosen(A), QStringLiteral("Fehler|") + ReadError},
+            {"hash after the failure", Hashing, DigestShown(A, DigestOfA), {}},
+            {"read fails with a digest shown", ReadFailing, FileChosen(A), QStringLiteral("Fehler|") + ReadError},
+            {"choose a file to lose", Choosing(Gone), FileChosen(Gone), {}},
+            {"hash it before it goes", Hashing, DigestShown(Gone, DigestOfGone), {}},
+            {"open fails with a digest shown", GoneAndHashing, FileChosen(Gone), QStringLiteral("Wertspiegel|") + OpenError},
+            {"open fails with a file chosen", GoneAndHashing, FileChosen(Gone), QStringLiteral("Wertspiegel|") + OpenError},
+            {"choose after the failure", Choosing(B), FileChosen(B), {}},
+        };
+        for (const TRow& Row : Rows) {
+            const TBoxes Boxes = Row.Do();
+            QStringList Shown;
+            for (const TBoxSeen& Box : Boxes)
+                Shown << Box.Caption + u'|' + Box.Text;
+            if (State() != Row.After)
+                qWarning("after \"%s\":", Row.Action);
+            QCOMPARE(State(), Row.After);
+            QCOMPARE(Shown, Row.Box.isEmpty() ? QStringList() : QStringList{Row.Box});
+            QCOMPARE(Form->EditWebHash->text(), Reference);
+        }
+        QCOMPARE(Dialogs->Runs, 9);
     }
 
     void FileDialogConfiguration()
@@ -738,7 +751,8 @@ private slots:
         QCOMPARE(D->acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(D->nameFilters(), (QStringList{QStringLiteral("Programmdateien (*.EXE *.exe)"), QStringLiteral("Alle Dateien (*)")}));
         QCOMPARE(D->selectedNameFilter(), QStringLiteral("Programmdateien")); // shown without its patterns
-        QCOMPARE(D->defaultSuffix(), QStringLiteral("EXE"));
+        QVERIFY(D->defaultSuffix().isEmpty()); // Qt's own would append to every name without a dot
+        QVERIFY(D->testOption(QFileDialog::DontUseNativeDialog));
         QVERIFY(D->isSizeGripEnabled());
         QVERIFY(D->testOption(QFileDialog::HideNameFilterDetails));
         const QFileDialog Plain; // no folder of our own: where any Qt file dialog starts
@@ -748,12 +762,10 @@ private slots:
         const QString Path = File(QStringLiteral("remembered.exe"), "a");
         Choose(Path);
         QStringList OfferedAtOpen;
-        Form->OpenDialogEXE->RunModal = [&](TOpenDialog& Dialog) {
-            OfferedAtOpen = Dialog.selectedFiles();
-            return false;
-        };
+        Dialogs->OnOpen = [&](QFileDialog* Dialog) { OfferedAtOpen = Dialog->selectedFiles(); };
         Form->ButtonOpenEXE->click();
         QCOMPARE(OfferedAtOpen, QStringList{Path});
+        QCOMPARE(Dialogs->Runs, 2);
     }
 
     void ProgramFilesFilterIgnoresCase()
@@ -857,7 +869,7 @@ private slots:
         const int RegularSize = (1 << 20) + 1000; // more than the stream reads ahead
         WriteFile(Regular, QByteArray(RegularSize, 'r'));
 
-        // Start from a shown digest, so that "unchanged" means something.
+        // Start from a shown digest, so that the failure has one to take away.
         const QString First = File(QStringLiteral("first.exe"), "a");
         Choose(First);
         QVERIFY(Click(Form->ButtonHash).empty());
@@ -873,7 +885,7 @@ private slots:
         } else if (Case == "locked") {
             Holder = ::open(QFile::encodeName(Regular).constData(), O_RDONLY | O_CLOEXEC);
             QVERIFY(::flock(Holder, LOCK_EX) == 0);
-            Text = OpenError(Path, SystemText(EWOULDBLOCK));
+            Text = OpenError(Path, QStringLiteral("Die Datei wird von einem anderen Programm verwendet"));
         } else if (Case == "directory") {
             Path = Here.path();
             Text = OpenError(Path, QStringLiteral("Es ist ein Verzeichnis und keine gewöhnliche Datei"));
@@ -922,8 +934,7 @@ private slots:
             };
         }
 
-        Form->StaticTextEXE->setText(Path); // as if chosen before it changed
-        const TWindowState Before = State();
+        Form->SetChosenPath(Path); // as if chosen before it changed
         const QStringList Fds = OpenDescriptors();
         const std::vector<TBoxSeen> Boxes = Click(Form->ButtonHash);
         const QStringList FdsAfter = OpenDescriptors();
@@ -935,7 +946,7 @@ private slots:
         QCOMPARE(Boxes[0].Icon, QMessageBox::Critical);
         QCOMPARE(Boxes[0].Text, Text);
         QCOMPARE(Boxes[0].Buttons, QStringList{QStringLiteral("OK")});
-        QCOMPARE(State(), Before);
+        QCOMPARE(State(), FileChosen(Path)); // the earlier digest is gone
         QCOMPARE(FdsAfter, Fds);
         QVERIFY(LockIsFree(Regular));
     }
@@ -1081,16 +1092,19 @@ private slots:
         QCOMPARE(State(), Before);
     }
 
-    // After choosing another file, "Vergleich" still compares the digest shown.
-    void CompareUsesDigestShown()
+    // Another file chosen after a digest: the earlier digest can no longer be
+    // taken for a verdict on it, neither by the button nor by the handler.
+    void NoVerdictOnAFileNotHashed()
     {
         Choose(File(QStringLiteral("shown.exe"), "a"));
         QVERIFY(Click(Form->ButtonHash).empty());
         Choose(File(QStringLiteral("other.exe"), "abc"));
         Form->EditWebHash->setText(DigestOfA.toLower());
-        const std::vector<TBoxSeen> Boxes = Click(Form->ButtonVergleich);
-        QCOMPARE(Boxes.size(), std::size_t(1));
-        QCOMPARE(Boxes[0].Text, QStringLiteral("Die Hash-Werte sind identisch."));
+        QVERIFY(Click(Form->ButtonVergleich).empty());
+        TBoxCloser Closer;
+        Form->ButtonVergleichClick(Form->ButtonVergleich);
+        QCOMPARE(Closer.Seen.size(), std::size_t(1));
+        QCOMPARE(Closer.Seen[0].Text, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
     }
 };
 

@@ -1,0 +1,326 @@
+// What the user reads and hears besides the program's own texts: Qt's context
+// menus in German, the system's error text in the user's language, the names a
+// screen reader gives the fields, and the chosen path when it is long or holds
+// a line break.
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+#include "AppShell.h"
+#include "FileDialogDriver.h"
+#include "ScreenDensity.h"
+#include "TestSupport.h"
+#include "WertspiegelFrmMain.h"
+
+namespace {
+
+QtMessageHandler PreviousHandler = nullptr;
+QStringList Logged;
+
+void RecordingHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (Message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    Logged << Message;
+    PreviousHandler(Type, Context, Message);
+}
+
+const QString DigestOfA = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
+
+// Records the text of each modal message box and closes it.
+class TBoxTexts : public QObject {
+public:
+    TBoxTexts()
+    {
+        connect(&Timer, &QTimer::timeout, this, [this] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (Box && Box->isVisible()) {
+                Texts << Box->text();
+                Box->done(0);
+            }
+        });
+        Timer.start(5);
+    }
+    QStringList Texts;
+
+private:
+    QTimer Timer;
+};
+
+// Right-clicks Widget through its window and returns the texts of the menu that
+// opens (separators left out), closing it with Escape.
+QStringList ContextMenuOf(QWidget* Widget)
+{
+    QStringList Texts;
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, [&] {
+        auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!Menu || !Menu->isVisible() || !Texts.isEmpty())
+            return;
+        for (QAction* Action : Menu->actions())
+            if (!Action->isSeparator())
+                Texts << Action->text();
+        QTest::keyClick(Menu, Qt::Key_Escape);
+    });
+    Poll.start(5);
+    const QPoint At = Widget->mapTo(Widget->window(), Widget->rect().center());
+    QTest::mouseClick(Widget->window()->windowHandle(), Qt::RightButton, {}, At);
+    QTest::qWait(0);
+    // Qt opens the menu on the press's context-menu event; wait until it has gone.
+    [[maybe_unused]] const bool Closed =
+        QTest::qWaitFor([&] { return !Texts.isEmpty() && !QApplication::activePopupWidget(); }, 5000);
+    return Texts;
+}
+
+} // namespace
+
+class TFormMainGermanTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Dir;
+    TFormMain* Form = nullptr;
+    std::unique_ptr<TFileDialogDriver> Dialogs;
+
+    // Picks Name in Dir from the real dialog's list and confirms with Enter, as a
+    // name that cannot be typed (a line break) is chosen.
+    void PickFromList(const QString& Name)
+    {
+        Dialogs->OnOpen = [this, Name](QFileDialog* Dialog) {
+            Dialog->setDirectory(Dir.path());
+            Dialog->selectNameFilter(Dialog->nameFilters().at(1));
+            QAbstractItemView* View = nullptr;
+            for (auto* V : Dialog->findChildren<QAbstractItemView*>())
+                if ((V->objectName() == QLatin1String("listView") || V->objectName() == QLatin1String("treeView")) && V->isVisible())
+                    View = V;
+            QVERIFY(View);
+            QModelIndex Found;
+            QTRY_VERIFY([&] {
+                for (int Row = 0; Row < View->model()->rowCount(View->rootIndex()); ++Row)
+                    if (View->model()->index(Row, 0, View->rootIndex()).data().toString() == Name)
+                        Found = View->model()->index(Row, 0, View->rootIndex());
+                return Found.isValid();
+            }());
+            View->scrollTo(Found);
+            QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Found).center());
+            QTest::keyClick(Dialog->windowHandle(), Qt::Key_Return);
+        };
+        Form->ButtonOpenEXE->click();
+        Dialogs->OnOpen = nullptr;
+    }
+
+    void Choose(const QString& Path)
+    {
+        Dialogs->Answers = {Path};
+        Form->ButtonOpenEXE->click();
+    }
+
+    void ShowActive()
+    {
+        Form->show();
+        QApplication::setActiveWindow(Form);
+        QVERIFY(QTest::qWaitForWindowActive(Form));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PreviousHandler = qInstallMessageHandler(RecordingHandler);
+        InitApplication(*qApp);
+        QVERIFY(Dir.isValid());
+    }
+
+    void init()
+    {
+        Logged.clear();
+        Form = new TFormMain;
+        Dialogs = std::make_unique<TFileDialogDriver>();
+    }
+
+    void cleanup()
+    {
+        Dialogs.reset();
+        delete Form;
+        Form = nullptr;
+        QToolTip::hideText();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    // Runs under C.UTF-8: the menus are German by the program, not by the locale.
+    void ContextMenusInGerman()
+    {
+        ShowActive();
+        Form->EditWebHash->setText(QStringLiteral("abc"));
+        // Each entry with its shortcut, whose key names are German too ("Strg");
+        // which keys the platform binds may differ.
+        const auto Entries = [](const QStringList& Texts) {
+            QStringList Names;
+            for (const QString& Text : Texts) {
+                Names << Text.section(u'\t', 0, 0);
+                const QString Keys = Text.section(u'\t', 1);
+                if (!Keys.isEmpty() && !Keys.startsWith(QLatin1String("Strg+")))
+                    Names << QStringLiteral("not German: ") + Keys;
+            }
+            return Names;
+        };
+        QCOMPARE(Entries(ContextMenuOf(Form->EditWebHash)),
+                 (QStringList{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren", "Einf&ügen",
+                              "Löschen", "Alles auswählen"}));
+        QCOMPARE(Entries(ContextMenuOf(Form->Edit1)), (QStringList{"&Kopieren", "Alles auswählen"}));
+    }
+
+    // Without Qt's translations the program runs on in Qt's English, and says nothing.
+    void MissingTranslationsAreNoError()
+    {
+        QTemporaryDir Empty;
+        QVERIFY(!InstallToolkitTranslations(*qApp, Empty.path()));
+        QVERIFY2(Logged.isEmpty(), qPrintable(Logged.join(u"\n")));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Öffnen")); // the earlier one stays
+    }
+
+    // The system's description follows the user's LC_MESSAGES. ctest runs this
+    // once more as app.FormMainGerman.UserLocale under de_DE.UTF-8.
+    void OpenErrorInUsersLanguage()
+    {
+        const QByteArray Wanted = qgetenv("LC_ALL");
+        const QString Messages = QString::fromLatin1(std::setlocale(LC_MESSAGES, nullptr));
+        QString Why;
+        if (Messages.startsWith(QLatin1String("de_DE")))
+            Why = QStringLiteral("Datei oder Verzeichnis nicht gefunden");
+        else if (Wanted.startsWith("de_DE"))
+            QSKIP("the locale de_DE.UTF-8 is not generated on this machine (scripts/deps.sh generates it as root)");
+        else if (Messages == QLatin1String("C") || Messages.startsWith(QLatin1String("C.")))
+            Why = QStringLiteral("No such file or directory");
+        else
+            QSKIP(qPrintable(QStringLiteral("no expected text for LC_MESSAGES=") + Messages));
+
+        const QString Missing = Dir.filePath(QStringLiteral("fehlt.exe"));
+        Form->SetChosenPath(Missing);
+        TBoxTexts Boxes;
+        Form->ButtonHash->setEnabled(true);
+        Form->ButtonHash->click();
+        QCOMPARE(Boxes.Texts, QStringList{QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(Missing, Why)});
+    }
+
+    // A screen reader names each field as its label does, and hears the result
+    // field as read-only.
+    void AccessibleNames()
+    {
+        const QString File = Dir.filePath(QStringLiteral("a.exe"));
+        WriteFile(File, "a");
+        Choose(File);
+        Form->ButtonHash->click();
+        QCOMPARE(Form->Edit1->text(), DigestOfA);
+
+        struct TName {
+            QWidget* Widget;
+            QString Name;
+        };
+        for (const TName& Expected : {TName{Form->Edit1, QStringLiteral("Ergebnis:")},
+                                      TName{Form->EditWebHash, QStringLiteral("Auf der Webseite angezeigter Hash-Wert:")},
+                                      TName{Form->StaticTextEXE, QStringLiteral("Ausgewählte Datei")},
+                                      TName{Form->Memo1, QStringLiteral("Erläuterung")}}) {
+            QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Expected.Widget);
+            QVERIFY(Accessible);
+            QCOMPARE(Accessible->text(QAccessible::Name), Expected.Name);
+        }
+        // The labels still read as laid out, with no accelerator added.
+        QCOMPARE(Form->Label2->text(), QStringLiteral("Ergebnis:"));
+        QCOMPARE(Form->Label1->text(), QStringLiteral("Auf der Webseite angezeigter Hash-Wert:"));
+
+        QAccessibleInterface* Result = QAccessible::queryAccessibleInterface(Form->Edit1);
+        QVERIFY(Result->state().readOnly);
+        QVERIFY(!Result->state().editable);
+        QCOMPARE(Result->text(QAccessible::Value), DigestOfA);
+        QAccessibleTextInterface* Text = Result->textInterface();
+        QVERIFY(Text);
+        QCOMPARE(Text->characterCount(), 40);
+        QCOMPARE(Text->text(0, 40), DigestOfA);
+        QVERIFY(!Result->editableTextInterface());
+
+        QAccessibleInterface* Reference = QAccessible::queryAccessibleInterface(Form->EditWebHash);
+        QVERIFY(Reference->state().editable);
+        QVERIFY(!Reference->state().readOnly);
+        QCOMPARE(QAccessible::queryAccessibleInterface(Form->StaticTextEXE)->text(QAccessible::Description), File);
+    }
+
+    // A path longer than the control: whole in its hint, and selectable and
+    // copyable from the control, which Tab still passes by.
+    void LongPathHintAndCopy()
+    {
+        QString Folder = Dir.path();
+        for (int I = 0; I < 4; ++I)
+            Folder += QStringLiteral("/ein recht langer Ordnername Nummer %1").arg(I);
+        QVERIFY(QDir().mkpath(Folder));
+        const QString Path = Folder + QStringLiteral("/Dialer <Setup> & Co.exe");
+        WriteFile(Path, "a");
+        Choose(Path);
+        QCOMPARE(Form->ChosenPath(), Path);
+        QCOMPARE(Form->StaticTextEXE->text(), Path);
+        QVERIFY(Form->StaticTextEXE->fontMetrics().horizontalAdvance(Path) > Form->StaticTextEXE->width());
+
+        ShowActive();
+        QLabel* Shown = Form->StaticTextEXE;
+        QHelpEvent Help(QEvent::ToolTip, Shown->rect().center(), Shown->mapToGlobal(Shown->rect().center()));
+        QApplication::sendEvent(Shown, &Help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QTextDocument Hint;
+        Hint.setHtml(QToolTip::text());
+        const QStringList HintLines = Hint.toPlainText().replace(QChar::LineSeparator, u'\n').split(u'\n');
+        QCOMPARE(HintLines.join(QString()), Path); // "<Setup>" as it is, not as markup
+        QVERIFY(HintLines.size() > 1);
+        for (const QString& Line : HintLines.first(HintLines.size() - 1)) // broken after a "/"
+            QVERIFY2(Line.endsWith(u'/') && Line.size() <= 80, qPrintable(Line));
+
+        QTest::mouseClick(Shown, Qt::LeftButton, {}, Shown->rect().center());
+        QCOMPARE(QApplication::focusWidget(), Shown);
+        QTest::keyClick(Shown, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(Shown->selectedText(), Path);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(Shown, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), Path);
+        QCOMPARE(Shown->focusPolicy(), Qt::ClickFocus); // never reached with Tab
+    }
+
+    // A line break in the name shows as a symbol on one line; the file opened is
+    // the one with the break.
+    void LineBreakInName()
+    {
+        const QString Name = QStringLiteral("zwei\nZeilen.exe");
+        const QString Path = Dir.filePath(Name);
+        WriteFile(Path, "a");
+        WriteFile(Dir.filePath(QStringLiteral("zweiZeilen.exe")), "b"); // what dropping the break would open
+        PickFromList(Name);
+        QCOMPARE(Form->ChosenPath(), Path);
+        QCOMPARE(Form->StaticTextEXE->text(), Dir.filePath(QStringLiteral("zwei\u21B5Zeilen.exe")));
+        QVERIFY(!Form->StaticTextEXE->wordWrap());
+        QVERIFY(Form->StaticTextEXE->sizeHint().height() < 2 * Form->StaticTextEXE->fontMetrics().lineSpacing());
+        Form->ButtonHash->click();
+        QCOMPARE(Form->Edit1->text(), DigestOfA);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    ScreenDensity::DisableToolkitScaling();
+    QApplication App(argc, argv);
+    TFormMainGermanTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+#include "tst_FormMainGerman.moc"

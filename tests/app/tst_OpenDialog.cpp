@@ -1,0 +1,252 @@
+// The open-file dialog of step 1 as the user meets it: the real QFileDialog,
+// run modally by "&Auswählen", answered with key presses in its file-name field
+// or a click in its list; names without extension, its refusal, its completion
+// list, and its texts in German whatever the user's locale.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "AppShell.h"
+#include "FileDialogDriver.h"
+#include "ScreenDensity.h"
+#include "TestSupport.h"
+#include "WertspiegelFrmMain.h"
+
+namespace {
+
+// The offscreen platform warns about every window feature it lacks.
+QtMessageHandler PreviousHandler = nullptr;
+
+void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (!Message.startsWith(QLatin1String("This plugin does not support")))
+        PreviousHandler(Type, Context, Message);
+}
+
+// The view of the dialog's folder that is on screen (list or details).
+QAbstractItemView* ShownView(QFileDialog* Dialog)
+{
+    for (auto* View : Dialog->findChildren<QAbstractItemView*>())
+        if ((View->objectName() == QLatin1String("listView") || View->objectName() == QLatin1String("treeView"))
+            && View->isVisible())
+            return View;
+    return nullptr;
+}
+
+QModelIndex RowOf(QAbstractItemView* View, const QString& Name)
+{
+    const QAbstractItemModel* Model = View->model();
+    for (int Row = 0; Row < Model->rowCount(View->rootIndex()); ++Row) {
+        const QModelIndex Index = Model->index(Row, 0, View->rootIndex());
+        if (Index.data().toString() == Name)
+            return Index;
+    }
+    return {};
+}
+
+QStringList VisibleWindows()
+{
+    QStringList Names;
+    for (QWidget* W : QApplication::topLevelWidgets())
+        if (W->isVisible())
+            Names << QString::fromLatin1(W->metaObject()->className()) + u' ' + W->objectName();
+    return Names;
+}
+
+} // namespace
+
+class TOpenDialogTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir Folder;
+    TFormMain* Form = nullptr;
+    std::unique_ptr<TFileDialogDriver> Dialogs;
+
+    QString In(const char* Name) const { return Folder.filePath(QString::fromUtf8(Name)); }
+
+private slots:
+    void initTestCase()
+    {
+        PreviousHandler = qInstallMessageHandler(QuietHandler);
+        InitApplication(*qApp);
+        QVERIFY(Folder.isValid());
+        for (const char* Name : {"noext", "setup.EXE", "lower.exe", "twice.EXE", "twice.exe", "archiv.tar.EXE",
+                                 "target.bin", "other.txt"})
+            WriteFile(In(Name), Name);
+        WriteFile(In("one"), "1"); // one byte, for the size column
+        QVERIFY(QFile::link(In("target.bin"), In("link")));
+        QVERIFY(QFile::link(In("nowhere"), In("dangling")));
+    }
+
+    void init()
+    {
+        Form = new TFormMain;
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form));
+        Dialogs = std::make_unique<TFileDialogDriver>();
+        // The user has gone to the folder; everything else is typed or clicked.
+        Dialogs->OnOpen = [this](QFileDialog* Dialog) { Dialog->setDirectory(Folder.path()); };
+    }
+
+    void cleanup()
+    {
+        Dialogs.reset();
+        delete Form;
+        Form = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(VisibleWindows().join(u", ")));
+    }
+
+    // What the field holds when Enter is pressed, and the file the window then
+    // shows; an empty Chosen means the dialog refuses the name.
+    void TypedName_data()
+    {
+        QTest::addColumn<QString>("Typed");
+        QTest::addColumn<QString>("Chosen");
+        QTest::newRow("existing file without extension") << "noext" << "noext";
+        QTest::newRow("setup finds setup.EXE") << "setup" << "setup.EXE";
+        QTest::newRow("lower finds lower.exe") << "lower" << "lower.exe";
+        QTest::newRow("both cases: .EXE first") << "twice" << "twice.EXE";
+        QTest::newRow("the name as given") << "lower.exe" << "lower.exe";
+        QTest::newRow("symbolic link without extension") << "link" << "link";
+        QTest::newRow("whole path typed") << "" << "setup.EXE"; // typed as Folder/setup
+        QTest::newRow("in no form") << "missing" << "";
+        QTest::newRow("with an extension of its own") << "archiv.tar" << "";
+        QTest::newRow("dangling link") << "dangling" << "";
+    }
+
+    void TypedName()
+    {
+        QFETCH(QString, Typed);
+        QFETCH(QString, Chosen);
+        if (Typed.isEmpty())
+            Typed = Folder.filePath(QStringLiteral("setup"));
+        Dialogs->Answers = {Typed};
+        Form->ButtonOpenEXE->click();
+
+        QCOMPARE(Dialogs->Runs, 1);
+        if (Chosen.isEmpty()) {
+            QCOMPARE(Dialogs->Refusals,
+                     QStringList{QStringLiteral("Öffnen|%1\nDie Datei konnte nicht gefunden werden.\n"
+                                                "Stellen Sie sicher, dass der Dateiname richtig ist.")
+                                     .arg(Typed)});
+            QVERIFY(Form->ChosenPath().isEmpty());
+            QVERIFY(!Form->ButtonHash->isEnabled());
+        } else {
+            QVERIFY(Dialogs->Refusals.isEmpty());
+            QCOMPARE(Form->ChosenPath(), Folder.filePath(Chosen));
+            QVERIFY(Form->ButtonHash->isEnabled());
+        }
+        QVERIFY(Dialogs->PopupBeforeEnter || Chosen.isEmpty() || Typed == Chosen);
+        QVERIFY(!Dialogs->PopupAfterClose);
+        QCOMPARE(VisibleWindows(), QStringList{QStringLiteral("QWidget FormMain")});
+    }
+
+    // The completion list opened by the typing closes with the dialog, also when
+    // the dialog is cancelled while it is open.
+    void CompletionListClosesWithTheDialog()
+    {
+        Dialogs->Answers = {QStringLiteral("set")};
+        Form->ButtonOpenEXE->click(); // "set" is refused, then Escape
+        QVERIFY(Dialogs->PopupBeforeEnter);
+        QVERIFY(!Dialogs->PopupAfterClose);
+        QCOMPARE(VisibleWindows(), QStringList{QStringLiteral("QWidget FormMain")});
+    }
+
+    // Under each filter a file is picked from the folder's view with the mouse
+    // and confirmed with Enter.
+    void PickedFromTheList_data()
+    {
+        QTest::addColumn<int>("Filter");
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QStringList>("Offered");
+        QTest::newRow("Programmdateien") << 0 << "lower.exe"
+                                         << QStringList{"archiv.tar.EXE", "lower.exe", "setup.EXE", "twice.EXE", "twice.exe"};
+        QTest::newRow("Alle Dateien") << 1 << "noext"
+                                      << QStringList{"archiv.tar.EXE", "link", "lower.exe", "noext", "one",
+                                                     "other.txt", "setup.EXE", "target.bin", "twice.EXE", "twice.exe"};
+    }
+
+    void PickedFromTheList()
+    {
+        QFETCH(int, Filter);
+        QFETCH(QString, Name);
+        QFETCH(QStringList, Offered);
+        QStringList Shown;
+        Dialogs->OnOpen = [&](QFileDialog* Dialog) {
+            Dialog->setDirectory(Folder.path());
+            auto* Types = Dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(Types);
+            Types->setFocus();
+            if (Filter == 1)
+                QTest::keyClick(Types, Qt::Key_Down);
+            QCOMPARE(Types->currentIndex(), Filter);
+            QAbstractItemView* View = ShownView(Dialog);
+            QVERIFY(View);
+            QTRY_VERIFY(RowOf(View, Name).isValid());
+            QTRY_COMPARE(View->model()->rowCount(View->rootIndex()), Offered.size());
+            for (int Row = 0; Row < Offered.size(); ++Row)
+                Shown << View->model()->index(Row, 0, View->rootIndex()).data().toString();
+            Shown.sort();
+            const QModelIndex Index = RowOf(View, Name);
+            View->scrollTo(Index);
+            QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, View->visualRect(Index).center());
+            QTest::keyClick(Dialog->windowHandle(), Qt::Key_Return);
+        };
+        Form->ButtonOpenEXE->click();
+        QCOMPARE(Dialogs->Runs, 1);
+        QCOMPARE(Shown, Offered);
+        QCOMPARE(Form->ChosenPath(), Folder.filePath(Name));
+        QCOMPARE(VisibleWindows(), QStringList{QStringLiteral("QWidget FormMain")});
+    }
+
+    // Qt's texts in the dialog are German, also where the user's locale is not
+    // (this test runs under C.UTF-8): title, labels, buttons, columns, sizes.
+    void SpeaksGerman()
+    {
+        QString Title, LookIn, FileName, Types, SizeHeader, SizeOfOne;
+        QStringList Buttons;
+        Dialogs->OnOpen = [&](QFileDialog* Dialog) {
+            Dialog->setDirectory(Folder.path());
+            Title = Dialog->windowTitle();
+            LookIn = Dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
+            FileName = Dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
+            Types = Dialog->findChild<QLabel*>(QStringLiteral("fileTypeLabel"))->text();
+            for (QAbstractButton* Button : Dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->buttons())
+                Buttons << Button->text();
+            auto* Details = Dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            Dialog->setViewMode(QFileDialog::Detail);
+            Dialog->selectNameFilter(Dialog->nameFilters().at(1));
+            SizeHeader = Details->model()->headerData(1, Qt::Horizontal).toString();
+            QTRY_VERIFY(RowOf(Details, QStringLiteral("one")).isValid());
+            QTRY_VERIFY(!RowOf(Details, QStringLiteral("one")).siblingAtColumn(1).data().toString().isEmpty());
+            SizeOfOne = RowOf(Details, QStringLiteral("one")).siblingAtColumn(1).data().toString();
+        };
+        Form->ButtonOpenEXE->click();
+        QCOMPARE(Title, QStringLiteral("Öffnen"));
+        QCOMPARE(LookIn, QStringLiteral("Suchen in:"));
+        QCOMPARE(FileName, QStringLiteral("Datei&name:"));
+        QCOMPARE(Types, QStringLiteral("Dateien des Typs:"));
+        Buttons.sort();
+        QCOMPARE(Buttons, (QStringList{QStringLiteral("&Öffnen"), QStringLiteral("Abbrechen")}));
+        QCOMPARE(SizeHeader, QStringLiteral("Größe"));
+        QCOMPARE(SizeOfOne, QStringLiteral("1 Byte"));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    ScreenDensity::DisableToolkitScaling();
+    QApplication App(argc, argv);
+    TOpenDialogTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+#include "tst_OpenDialog.moc"
