@@ -111,6 +111,7 @@ std::size_t TFileStream::Read(std::span<std::uint8_t> Buffer)
         AheadBegin += Take;
         Done += Take;
     }
+    DeliveredBytes += Done;
     return Done;
 }
 

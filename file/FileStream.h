@@ -54,6 +54,9 @@ public:
     void Release() noexcept;
 
     int Handle() const { return Fd; }
+    // The file's size at the open, and the bytes Read has handed out so far.
+    std::uint64_t Size() const { return static_cast<std::uint64_t>(Opened.st_size); }
+    std::uint64_t Delivered() const { return DeliveredBytes; }
 
 private:
     int Fd = -1;
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<std::uint8_t[]> Ahead;
     std::size_t AheadBegin = 0, AheadEnd = 0;
     bool AtEnd = false;
+    std::uint64_t DeliveredBytes = 0;
 };
 
 inline constexpr std::size_t ReadBlockSize = 16384;
