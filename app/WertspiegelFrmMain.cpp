@@ -15,6 +15,8 @@
 
 #include "AppShell.h"
 #include "FileStream.h"
+#include "HashRun.h"
+#include "OpenWith.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
 
@@ -88,6 +90,9 @@ TFormMain::TFormMain(QWidget* Parent) : QWidget(Parent)
     ConnectClick(ButtonOpenEXE, this, &TFormMain::ButtonOpenEXEClick);
     ConnectClick(ButtonVergleich, this, &TFormMain::ButtonVergleichClick);
 
+    // A local file dropped on the window is chosen as by "Auswählen".
+    AcceptFileDrops(this, [this](const QString& Path) { ChooseFile(Path); });
+
     move(DesignPosition);
     SetOuterSize(this, DesignOuterSize);
     FormCreate(this);
@@ -154,7 +159,13 @@ void TFormMain::ButtonOpenEXEClick(QObject*)
 {
     if (!OpenDialogEXE->Execute())
         return;
-    StaticTextEXE->setText(OpenDialogEXE->FileName);
+    ChooseFile(OpenDialogEXE->FileName);
+}
+
+void TFormMain::ChooseFile(const QString& Path)
+{
+    OpenDialogEXE->FileName = Path; // offered again by the next dialog
+    StaticTextEXE->setText(Path);
     SetSubduedLook(LabelStep1);
     SetEmphasisedLook(LabelStep2);
     ButtonHash->setEnabled(true);
@@ -164,15 +175,17 @@ void TFormMain::ButtonHashClick(QObject*)
 {
     DCP_ripemd1601.Init();
     const QString Path = StaticTextEXE->text();
-    std::array<std::uint8_t, ReadBlockSize> Buffer{};
     // Outside the guarded work: an open error goes to the default exception display.
     TFileStream Stream(QFile::encodeName(Path).toStdString(), Path.toStdString());
+    // The worker reads, feeds the engine and finishes while this thread keeps the
+    // window alive. Cancelled, the window stays as it was before the click.
+    const THashRunResult Run = RunHashJob(this, Stream, DCP_ripemd1601, Path, AfterRead);
+    if (Run.Outcome == THashJob::TOutcome::Cancelled)
+        return;
     try {
-        HashFileStream(Stream, DCP_ripemd1601, Buffer, AfterRead);
-        Stream.Release();
-        const auto Length = static_cast<std::size_t>(DCP_ripemd1601.HashSize() / 8);
-        std::vector<std::uint8_t> Digest(Length);
-        DCP_ripemd1601.Final(Digest.data());
+        if (Run.Error)
+            std::rethrow_exception(Run.Error);
+        const std::vector<std::uint8_t>& Digest = Run.Digest;
         static constexpr char Digits[] = "0123456789ABCDEF";
         QString Text;
         for (const std::uint8_t Byte : Digest) {
