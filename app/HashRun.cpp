@@ -123,6 +123,7 @@ THashRunResult RunHashJob(QWidget* Window, TFileStream& Stream, TDCP_hash& Hash,
     });
     QTimer Delay;
     Delay.setSingleShot(true);
+    Delay.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
     QObject::connect(&Delay, &QTimer::timeout, &Loop, [&] {
         if (Job.Finished())
             return;

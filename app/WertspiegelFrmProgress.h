@@ -11,6 +11,8 @@ class QProgressBar;
 class QPushButton;
 
 class TFormProgress : public QDialog {
+    Q_OBJECT
+
 public:
     TFormProgress(QWidget* Parent, const QString& Path);
 
