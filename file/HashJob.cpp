@@ -51,6 +51,7 @@ void THashJob::Run() noexcept
     try {
         // One buffer for the whole computation, as in the handler.
         std::array<std::uint8_t, ReadBlockSize> Buffer{};
+        Stream.StartReadAhead();
         HashFileStream(Stream, Hash, Buffer, [this] {
             if (AfterRead)
                 AfterRead();

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -60,6 +61,17 @@ bool ThreadAlive(pid_t Id)
 {
     return std::filesystem::exists("/proc/self/task/" + std::to_string(Id));
 }
+
+// Records the size of every Update and still computes the digest.
+class TRecordingHash : public TDCP_ripemd160 {
+public:
+    void Update(const void* Buffer, std::uint32_t Size) override
+    {
+        Sizes.push_back(Size);
+        TDCP_ripemd160::Update(Buffer, Size);
+    }
+    std::vector<std::uint32_t> Sizes;
+};
 
 // An engine whose Update fails once a given number of bytes has gone in.
 class TFailingHash : public TDCP_ripemd160 {
@@ -128,6 +140,43 @@ TEST_P(HashJobDigest, SameAsTheEngineInMemory)
 INSTANTIATE_TEST_SUITE_P(Lengths, HashJobDigest,
                          ::testing::Values(0, 1, ReadBlockSize, ReadBlockSize + 1,
                                            2 * TFileStream::ReadAheadSize + ReadBlockSize + 100));
+
+// With the stream's read-ahead thread the loop gets the same blocks as without,
+// also where the file system gives short reads before the end (procfs).
+TEST_F(HashJobTest, ReadAheadGivesTheSameBlocks)
+{
+    const std::string Large = File("data.bin", Pattern(5 * TFileStream::ReadAheadSize + 3 * ReadBlockSize + 7));
+    for (const std::string& Path : {Large, std::string("/proc/self/smaps")}) {
+        if (!std::filesystem::exists(Path))
+            continue;
+        std::vector<std::uint32_t> Sizes[2];
+        std::vector<std::uint8_t> Digests[2];
+        for (int Ahead = 0; Ahead < 2; ++Ahead) {
+            TRecordingHash Hash;
+            Hash.Init();
+            TFileStream Stream(Path, Path);
+            if (Ahead)
+                Stream.StartReadAhead();
+            std::array<std::uint8_t, ReadBlockSize> Buffer{};
+            HashFileStream(Stream, Hash, Buffer);
+            Stream.Release();
+            Digests[Ahead].resize(20);
+            Hash.Final(Digests[Ahead].data());
+            Sizes[Ahead] = Hash.Sizes;
+        }
+        // procfs describes this process, which the read-ahead thread itself changes.
+        if (Path == Large) {
+            EXPECT_EQ(Sizes[1], Sizes[0]);
+        }
+        ASSERT_GE(Sizes[1].size(), 2u) << Path;
+        EXPECT_TRUE(std::all_of(Sizes[1].begin(), Sizes[1].end() - 1,
+                                [](std::uint32_t S) { return S == ReadBlockSize; }))
+            << Path;
+        if (Path == Large) {
+            EXPECT_EQ(Digests[1], Digests[0]);
+        }
+    }
+}
 
 // Cancelled from this thread while the worker reads a slowed file: no digest,
 // the file closed and its lock free, the progress count short of the size.
