@@ -24,7 +24,8 @@ TFormProgress::TFormProgress(QWidget* Parent, const QString& Path) : QDialog(Par
 {
     setObjectName(QStringLiteral("FormProgress"));
     setWindowTitle(QStringLiteral("Hash-Wert wird ermittelt"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A title and a close box (which cancels), no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     // Laid out like the main window, for 96 pixels per inch, scaled to the screen.
     const int Density = ScreenDensity::ScreenPixelsPerInch();
