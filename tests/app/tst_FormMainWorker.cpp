@@ -238,7 +238,8 @@ private slots:
     void CancelLeavesWindowAsBefore_data()
     {
         QTest::addColumn<QString>("Way");
-        for (const char* Way : {"Abbrechen", "Escape", "close box of the progress window"})
+        for (const char* Way : {"Abbrechen", "Escape", "close box of the progress window",
+                                "Escape on the main window"})
             QTest::newRow(Way) << QString::fromLatin1(Way);
     }
 
@@ -257,6 +258,8 @@ private slots:
                 QTest::mouseClick(Progress->ButtonCancel, Qt::LeftButton);
             else if (Way == QLatin1String("Escape"))
                 QTest::keyClick(Progress, Qt::Key_Escape);
+            else if (Way == QLatin1String("Escape on the main window"))
+                QTest::keyClick(Form, Qt::Key_Escape);
             else
                 Progress->close();
         });
@@ -392,6 +395,11 @@ private slots:
                 }
             });
         QTimer::singleShot(0, Form->ButtonHash, &QPushButton::click);
+        // Should the window stay open, end the loop anyway, so that the test fails instead of hanging.
+        QTimer Watchdog;
+        Watchdog.setSingleShot(true);
+        connect(&Watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        Watchdog.start(60000);
         QCOMPARE(QApplication::exec(), 0); // ends when the window has closed
         QVERIFY(Closed);
         QVERIFY(!Form->isVisible());
