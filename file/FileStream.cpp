@@ -99,7 +99,7 @@ struct TFileStream::TReadAhead {
             }
             ssize_t N = 0;
             do
-                N = ::read(Fd, Next.get(), ReadAheadSize);
+                N = ::read(Fd, Next.get(), BackgroundReadSize);
             while (N < 0 && errno == EINTR);
             const int Why = N < 0 ? errno : 0;
             {
@@ -123,10 +123,10 @@ TFileStream::~TFileStream()
 
 void TFileStream::StartReadAhead()
 {
-    if (Background || Fd < 0 || AtEnd)
+    if (Background || Fd < 0 || Ahead) // only before the first read
         return;
     Background = std::make_unique<TReadAhead>();
-    Background->Next = std::make_unique<std::uint8_t[]>(ReadAheadSize);
+    Background->Next = std::make_unique<std::uint8_t[]>(BackgroundReadSize);
     Background->Thread = std::thread([R = Background.get(), F = Fd] { R->Run(F); });
 }
 
@@ -143,7 +143,7 @@ void TFileStream::Fill()
             R.Changed.wait(Guard, [&R] { return R.Ready; });
             R.Ready = false;
             if (!Ahead)
-                Ahead = std::make_unique<std::uint8_t[]>(ReadAheadSize);
+                Ahead = std::make_unique<std::uint8_t[]>(BackgroundReadSize);
             std::swap(Ahead, R.Next);
             N = R.Size;
             Why = R.Error;

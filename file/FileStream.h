@@ -61,7 +61,10 @@ public:
     // bytes while the caller uses the current ones, so that the system's copy
     // from its cache overlaps the hashing. The bytes, their order and the errors
     // stay those of Read; the file is still read once, from start to end.
+    // Only before the first read; later it does nothing.
     void StartReadAhead();
+    // The read-ahead thread's reads: larger, since each one costs a hand-over.
+    static constexpr std::size_t BackgroundReadSize = 1024 * 1024;
 
     int Handle() const { return Fd; }
     // The file's size at the open, and the bytes Read has handed out so far.

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, HashJobDigest,
 // also where the file system gives short reads before the end (procfs).
 TEST_F(HashJobTest, ReadAheadGivesTheSameBlocks)
 {
-    const std::string Large = File("data.bin", Pattern(5 * TFileStream::ReadAheadSize + 3 * ReadBlockSize + 7));
+    const std::string Large = File("data.bin", Pattern(2 * TFileStream::BackgroundReadSize + 3 * ReadBlockSize + 7));
     for (const std::string& Path : {Large, std::string("/proc/self/smaps")}) {
         if (!std::filesystem::exists(Path))
             continue;
