@@ -2,6 +2,13 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -14,13 +21,17 @@ const QString ProgramName = QStringLiteral("Wertspiegel");
 QString HelpText()
 {
     return QStringLiteral(
-        "Aufruf: Wertspiegel [Optionen]\n"
+        "Aufruf: Wertspiegel [Optionen] [DATEI]\n"
         "Ermittelt den Hash-Wert (RIPEMD-160) einer Programmdatei und vergleicht ihn\n"
         "mit dem Wert, den die Zulassungskammer auf ihrer Webseite veröffentlicht.\n"
         "\n"
         "Optionen:\n"
         "  -h, --help     Diese Hilfe anzeigen und beenden.\n"
-        "  -v, --version  Die Versionsnummer anzeigen und beenden.\n");
+        "  -v, --version  Die Versionsnummer anzeigen und beenden.\n"
+        "\n"
+        "Argumente:\n"
+        "  DATEI          Die zu prüfende Datei; sie ist beim Start schon ausgewählt,\n"
+        "                 der Hash-Wert wird mit \u201EBerechnen\u201C ermittelt.\n");
 }
 
 QString VersionText()
@@ -36,6 +47,7 @@ TCommandLine ParseCommandLine(const QStringList& Arguments)
     const QCommandLineOption Version({QStringLiteral("v"), QStringLiteral("version")}, {});
     Parser.addOption(Help);
     Parser.addOption(Version);
+    Parser.addPositionalArgument(QStringLiteral("DATEI"), {});
 
     TCommandLine Result;
     if (!Parser.parse(Arguments)) {
@@ -60,5 +72,81 @@ TCommandLine ParseCommandLine(const QStringList& Arguments)
         Result.Done = true;
         Result.Output = VersionText();
     }
+    Result.Files = Parser.positionalArguments();
     return Result;
+}
+
+namespace {
+
+QString Quoted(const QString& Text)
+{
+    return QStringLiteral("\u201E") + Text + QStringLiteral("\u201C");
+}
+
+// Why Path is no file to hash, or an empty string when it is one.
+QString NotTakenBecause(const QString& Path)
+{
+    struct stat Status {};
+    if (::stat(QFile::encodeName(Path).constData(), &Status) != 0) {
+        const int Error = errno;
+        if (Error == ENOENT || Error == ENOTDIR)
+            return QStringLiteral("Es gibt keine solche Datei.");
+        if (Error == EACCES)
+            return QStringLiteral("Der Zugriff auf den Ordner ist nicht erlaubt.");
+        return QStringLiteral("Sie kann nicht geprüft werden (Fehler %1: %2).")
+            .arg(Error)
+            .arg(QString::fromLocal8Bit(std::strerror(Error)));
+    }
+    if (S_ISREG(Status.st_mode))
+        return {};
+    if (S_ISDIR(Status.st_mode))
+        return QStringLiteral("Es ist ein Verzeichnis und keine gewöhnliche Datei.");
+    if (S_ISFIFO(Status.st_mode))
+        return QStringLiteral("Es ist eine Pipe und keine gewöhnliche Datei.");
+    if (S_ISCHR(Status.st_mode) || S_ISBLK(Status.st_mode))
+        return QStringLiteral("Es ist ein Gerät und keine gewöhnliche Datei.");
+    return QStringLiteral("Es ist keine gewöhnliche Datei.");
+}
+
+} // namespace
+
+TFileArgument CheckFileArgument(const QStringList& Files, const QString& WorkingDirectory)
+{
+    TFileArgument Result;
+    if (Files.isEmpty())
+        return Result;
+    if (Files.size() > 1) {
+        QStringList Names;
+        for (const QString& File : Files)
+            Names << Quoted(File);
+        Result.Warning = QStringLiteral("Es wurden %1 Dateien angegeben: %2. Wertspiegel prüft "
+                                        "eine Datei zur Zeit; keine davon wurde ausgewählt.")
+                             .arg(Files.size())
+                             .arg(Names.join(QStringLiteral(", ")));
+        return Result;
+    }
+    const QString Path = QDir::cleanPath(QDir(WorkingDirectory).absoluteFilePath(Files.constFirst()));
+    const QString Why = NotTakenBecause(Path);
+    if (Why.isEmpty())
+        Result.Path = Path;
+    else
+        Result.Warning = QStringLiteral("Die Datei %1 wurde nicht ausgewählt. ").arg(Quoted(Path)) + Why;
+    return Result;
+}
+
+bool NoDisplay(const std::function<const char*(const char*)>& Environment)
+{
+    const auto Set = [&](const char* Name) {
+        const char* Value = Environment(Name);
+        return Value && *Value;
+    };
+    const char* Platform = Environment("QT_QPA_PLATFORM");
+    const bool DefaultPlatform = !Platform || !*Platform || QByteArray(Platform) == "xcb";
+    return DefaultPlatform && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY");
+}
+
+QString NoDisplayText()
+{
+    return QStringLiteral("Wertspiegel: Keine grafische Anzeige erreichbar (DISPLAY oder "
+                          "WAYLAND_DISPLAY); das Programm kann sein Fenster nicht zeigen.\n");
 }

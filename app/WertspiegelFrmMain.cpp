@@ -16,6 +16,8 @@
 
 #include "AppShell.h"
 #include "FileStream.h"
+#include "HashRun.h"
+#include "OpenWith.h"
 #include "ReadOnlyEditAccessible.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
@@ -93,6 +95,9 @@ TFormMain::TFormMain(QWidget* Parent) : QWidget(Parent)
     ConnectClick(ButtonClose, this, &TFormMain::ButtonCloseClick);
     ConnectClick(ButtonOpenEXE, this, &TFormMain::ButtonOpenEXEClick);
     ConnectClick(ButtonVergleich, this, &TFormMain::ButtonVergleichClick);
+
+    // A local file dropped on the window is chosen as by "Auswählen".
+    AcceptFileDrops(this, [this](const QString& Path) { ChooseFile(Path); });
 
     SetOuterPlace(this, DesignPosition);
     SetOuterSize(this, DesignOuterSize);
@@ -246,7 +251,14 @@ void TFormMain::ButtonOpenEXEClick(QObject*)
 {
     if (!OpenDialogEXE->Execute())
         return;
-    SetChosenPath(OpenDialogEXE->FileName);
+    ChooseFile(OpenDialogEXE->FileName);
+}
+
+// Step 1 done, by the dialog, a drop or the command line.
+void TFormMain::ChooseFile(const QString& Path)
+{
+    OpenDialogEXE->FileName = Path; // offered again by the next dialog
+    SetChosenPath(Path);
     ShowFileChosen();
 }
 
@@ -254,7 +266,6 @@ void TFormMain::ButtonHashClick(QObject*)
 {
     DCP_ripemd1601.Init();
     const QString Path = ChosenPath();
-    std::array<std::uint8_t, ReadBlockSize> Buffer{};
     // Outside the guarded work: an open error goes on to the default exception
     // display, once the window no longer shows an earlier digest.
     std::optional<TFileStream> Opened;
@@ -265,12 +276,15 @@ void TFormMain::ButtonHashClick(QObject*)
         throw;
     }
     TFileStream& Stream = *Opened;
+    // The worker reads, feeds the engine and finishes while this thread keeps the
+    // window alive. Cancelled, the window stays as it was before the click.
+    const THashRunResult Run = RunHashJob(this, Stream, DCP_ripemd1601, Path, AfterRead);
+    if (Run.Outcome == THashJob::TOutcome::Cancelled)
+        return;
     try {
-        HashFileStream(Stream, DCP_ripemd1601, Buffer, AfterRead);
-        Stream.Release();
-        const auto Length = static_cast<std::size_t>(DCP_ripemd1601.HashSize() / 8);
-        std::vector<std::uint8_t> Digest(Length);
-        DCP_ripemd1601.Final(Digest.data());
+        if (Run.Error)
+            std::rethrow_exception(Run.Error);
+        const std::vector<std::uint8_t>& Digest = Run.Digest;
         static constexpr char Digits[] = "0123456789ABCDEF";
         QString Text;
         for (const std::uint8_t Byte : Digest) {

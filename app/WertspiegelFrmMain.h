@@ -21,7 +21,8 @@ public:
     TDCP_ripemd160 DCP_ripemd1601;
     TOpenDialog* OpenDialogEXE = nullptr;
 
-    // Runs after every read of ButtonHashClick; tests use it to disturb the file part way.
+    // Runs on the worker after every read of ButtonHashClick; tests use it to
+    // slow or disturb the file part way.
     std::function<void()> AfterRead;
 
     void ButtonHashClick(QObject* Sender);
@@ -29,6 +30,8 @@ public:
     void ButtonCloseClick(QObject* Sender);
     void ButtonOpenEXEClick(QObject* Sender);
     void ButtonVergleichClick(QObject* Sender);
+    // The file chosen for step 2, by the open-file dialog, a drop or the command line.
+    void ChooseFile(const QString& Path);
     // Raised at the end of construction, once the layout has been read and scaled.
     void FormCreate(QObject* Sender);
     // Raised by every showing, before the window becomes visible.

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "Hash.h"
 
@@ -76,13 +79,110 @@ TFileStream::TFileStream(const std::string& NativePath, const std::string& Displ
         Refuse(errno == EWOULDBLOCK ? InUseText : SystemErrorText(errno));
 }
 
+// The buffer that the read-ahead thread fills while the stream's user works on
+// the other one. Next and the fields after it change hands under Lock: the
+// thread owns them while Wanted, the stream once Ready.
+struct TFileStream::TReadAhead {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Wanted = true, Ready = false, Stop = false;
+    std::unique_ptr<std::uint8_t[]> Next;
+    ssize_t Size = 0;
+    int Error = 0;
+    std::thread Thread;
+
+    void Run(int Fd)
+    {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> Guard(Lock);
+                Changed.wait(Guard, [this] { return Wanted || Stop; });
+                if (Stop)
+                    return;
+            }
+            ssize_t N = 0;
+            do
+                N = ::read(Fd, Next.get(), BackgroundReadSize);
+            while (N < 0 && errno == EINTR);
+            const int Why = N < 0 ? errno : 0;
+            {
+                const std::lock_guard<std::mutex> Guard(Lock);
+                Size = N;
+                Error = Why;
+                Wanted = false;
+                Ready = true;
+            }
+            Changed.notify_all();
+            if (N <= 0) // the end, or an error: nothing more to read
+                return;
+        }
+    }
+};
+
 TFileStream::~TFileStream()
 {
     Release();
 }
 
+void TFileStream::StartReadAhead()
+{
+    if (Background || Fd < 0 || Ahead) // only before the first read
+        return;
+    Background = std::make_unique<TReadAhead>();
+    Background->Next = std::make_unique<std::uint8_t[]>(BackgroundReadSize);
+    Background->Thread = std::thread([R = Background.get(), F = Fd] { R->Run(F); });
+}
+
+void TFileStream::Fill()
+{
+    ssize_t N = 0;
+    int Why = 0;
+    if (ReadError != 0) {
+        // Fails again, as it did.
+    } else if (Background) {
+        TReadAhead& R = *Background;
+        {
+            std::unique_lock<std::mutex> Guard(R.Lock);
+            R.Changed.wait(Guard, [&R] { return R.Ready; });
+            R.Ready = false;
+            if (!Ahead)
+                Ahead = std::make_unique<std::uint8_t[]>(BackgroundReadSize);
+            std::swap(Ahead, R.Next);
+            N = R.Size;
+            Why = R.Error;
+            R.Wanted = N > 0;
+        }
+        R.Changed.notify_all();
+    } else {
+        if (!Ahead)
+            Ahead = std::make_unique<std::uint8_t[]>(ReadAheadSize);
+        do
+            N = ::read(Fd, Ahead.get(), ReadAheadSize);
+        while (N < 0 && errno == EINTR);
+        Why = N < 0 ? errno : 0;
+    }
+    if (N < 0) {
+        // The read-ahead thread has ended; a later Read must not wait for it.
+        ReadError = Why != 0 ? Why : EIO;
+    }
+    if (ReadError != 0)
+        throw EReadError("Lesefehler: " + SystemErrorText(ReadError));
+    AheadBegin = 0;
+    AheadEnd = static_cast<std::size_t>(N);
+    AtEnd = N == 0;
+}
+
 void TFileStream::Release() noexcept
 {
+    if (Background) {
+        {
+            const std::lock_guard<std::mutex> Guard(Background->Lock);
+            Background->Stop = true;
+        }
+        Background->Changed.notify_all();
+        Background->Thread.join();
+        Background.reset();
+    }
     if (Fd >= 0) {
         ::close(Fd);
         Fd = -1;
@@ -96,17 +196,7 @@ std::size_t TFileStream::Read(std::span<std::uint8_t> Buffer)
         if (AheadBegin == AheadEnd) {
             if (AtEnd)
                 break;
-            if (!Ahead)
-                Ahead = std::make_unique<std::uint8_t[]>(ReadAheadSize);
-            const ssize_t N = ::read(Fd, Ahead.get(), ReadAheadSize);
-            if (N < 0) {
-                if (errno == EINTR)
-                    continue;
-                throw EReadError("Lesefehler: " + SystemErrorText(errno));
-            }
-            AheadBegin = 0;
-            AheadEnd = static_cast<std::size_t>(N);
-            AtEnd = N == 0;
+            Fill();
             continue;
         }
         const std::size_t Take = std::min(Buffer.size() - Done, AheadEnd - AheadBegin);
@@ -114,7 +204,19 @@ std::size_t TFileStream::Read(std::span<std::uint8_t> Buffer)
         AheadBegin += Take;
         Done += Take;
     }
+    DeliveredBytes += Done;
     return Done;
+}
+
+std::span<const std::uint8_t> TFileStream::ReadBlock(std::span<std::uint8_t> Buffer)
+{
+    if (AheadEnd - AheadBegin >= Buffer.size()) {
+        const std::span<const std::uint8_t> Block(Ahead.get() + AheadBegin, Buffer.size());
+        AheadBegin += Buffer.size();
+        DeliveredBytes += Buffer.size();
+        return Block;
+    }
+    return Buffer.first(Read(Buffer));
 }
 
 void TFileStream::CheckUnchanged() const
@@ -133,10 +235,11 @@ void HashFileStream(TFileStream& Stream, TDCP_hash& Hash,
 {
     std::size_t N = 0;
     do {
-        N = Stream.Read(Buffer);
+        const std::span<const std::uint8_t> Block = Stream.ReadBlock(Buffer);
+        N = Block.size();
         if (AfterRead)
             AfterRead();
-        Hash.Update(Buffer.data(), static_cast<std::uint32_t>(N));
+        Hash.Update(Block.data(), static_cast<std::uint32_t>(N));
     } while (N == Buffer.size());
     Stream.CheckUnchanged();
 }

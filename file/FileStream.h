@@ -47,20 +47,43 @@ public:
     // The system is asked for ReadAheadSize bytes at a time: one call per 16 KiB
     // block would cost more than a fifth of the hashing time.
     std::size_t Read(std::span<std::uint8_t> Buffer);
+    // The same bytes as Read(Buffer), but where the read-ahead already holds all
+    // of them they are handed out in place instead of being copied into Buffer:
+    // the copy would cost the hashing a few per cent.
+    std::span<const std::uint8_t> ReadBlock(std::span<std::uint8_t> Buffer);
     static constexpr std::size_t ReadAheadSize = 256 * 1024;
     // Throws EReadError when size, modification or change time differ from the open.
     void CheckUnchanged() const;
-    // Closes the file (and so drops the lock); later calls do nothing.
+    // Closes the file (and so drops the lock); later calls do nothing. A
+    // read-ahead thread is stopped and waited for first.
     void Release() noexcept;
+    // From now on a thread of the stream's own reads the next ReadAheadSize
+    // bytes while the caller uses the current ones, so that the system's copy
+    // from its cache overlaps the hashing. The bytes, their order and the errors
+    // stay those of Read; the file is still read once, from start to end.
+    // Only before the first read; later it does nothing.
+    void StartReadAhead();
+    // The read-ahead thread's reads: larger, since each one costs a hand-over.
+    static constexpr std::size_t BackgroundReadSize = 1024 * 1024;
 
     int Handle() const { return Fd; }
+    // The file's size at the open, and the bytes Read has handed out so far.
+    std::uint64_t Size() const { return static_cast<std::uint64_t>(Opened.st_size); }
+    std::uint64_t Delivered() const { return DeliveredBytes; }
 
 private:
+    struct TReadAhead;
+    // Refills the read-ahead buffer: by itself, or from the read-ahead thread.
+    void Fill();
+
+    std::unique_ptr<TReadAhead> Background;
     int Fd = -1;
     struct stat Opened {};
     std::unique_ptr<std::uint8_t[]> Ahead;
     std::size_t AheadBegin = 0, AheadEnd = 0;
     bool AtEnd = false;
+    int ReadError = 0; // the first failed read's error, reported again by later reads
+    std::uint64_t DeliveredBytes = 0;
 };
 
 inline constexpr std::size_t ReadBlockSize = 16384;

@@ -1,8 +1,13 @@
 // The command line, parsed and through the real program started without any
 // display: help and version must answer where no window can be shown.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "CommandLine.h"
 
@@ -51,6 +56,100 @@ private slots:
             QVERIFY2(Line.Error.startsWith(ErrorStart), qPrintable(Line.Error));
     }
 
+    // The file argument: positional, any number of them; a file may start with a dash after "--".
+    void FileArguments_data()
+    {
+        QTest::addColumn<QStringList>("Arguments");
+        QTest::addColumn<QStringList>("Files");
+        const QString Program = QStringLiteral("Wertspiegel");
+        QTest::newRow("none") << QStringList{Program} << QStringList{};
+        QTest::newRow("one") << QStringList{Program, "dialer.exe"} << QStringList{"dialer.exe"};
+        QTest::newRow("two") << QStringList{Program, "a.exe", "/b.exe"} << QStringList{"a.exe", "/b.exe"};
+        QTest::newRow("dash after --") << QStringList{Program, "--", "-x.exe"} << QStringList{"-x.exe"};
+        QTest::newRow("blanks and umlauts") << QStringList{Program, "Mein Dialer Ä.EXE"}
+                                            << QStringList{"Mein Dialer Ä.EXE"};
+    }
+
+    void FileArguments()
+    {
+        QFETCH(QStringList, Arguments);
+        QFETCH(QStringList, Files);
+        const TCommandLine Line = ParseCommandLine(Arguments);
+        QVERIFY(!Line.Done);
+        QCOMPARE(Line.Files, Files);
+    }
+
+    // What the program starts with: an absolute path, or a warning naming the
+    // path and the reason.
+    void CheckingTheFileArgument_data()
+    {
+        QTest::addColumn<QStringList>("Files");
+        QTest::addColumn<QString>("Path");
+        QTest::addColumn<QString>("Warning");
+        const QString D = Dir.path();
+        QTest::newRow("none") << QStringList{} << QString() << QString();
+        QTest::newRow("absolute") << QStringList{D + "/datei.exe"} << D + "/datei.exe" << QString();
+        QTest::newRow("relative") << QStringList{"datei.exe"} << D + "/datei.exe" << QString();
+        QTest::newRow("relative with dots") << QStringList{"./ordner/../datei.exe"} << D + "/datei.exe" << QString();
+        QTest::newRow("missing") << QStringList{"fehlt.exe"} << QString()
+                                 << QStringLiteral("Die Datei \u201E%1/fehlt.exe\u201C wurde nicht ausgewählt. "
+                                                   "Es gibt keine solche Datei.").arg(D);
+        QTest::newRow("folder") << QStringList{"ordner"} << QString()
+                                << QStringLiteral("Die Datei \u201E%1/ordner\u201C wurde nicht ausgewählt. "
+                                                  "Es ist ein Verzeichnis und keine gewöhnliche Datei.").arg(D);
+        QTest::newRow("pipe") << QStringList{"pipe.exe"} << QString()
+                              << QStringLiteral("Die Datei \u201E%1/pipe.exe\u201C wurde nicht ausgewählt. "
+                                                "Es ist eine Pipe und keine gewöhnliche Datei.").arg(D);
+        QTest::newRow("device") << QStringList{"/dev/null"} << QString()
+                                << QStringLiteral("Die Datei \u201E/dev/null\u201C wurde nicht ausgewählt. "
+                                                  "Es ist ein Gerät und keine gewöhnliche Datei.");
+        QTest::newRow("two") << QStringList{"datei.exe", "fehlt.exe"} << QString()
+                             << QStringLiteral("Es wurden 2 Dateien angegeben: \u201Edatei.exe\u201C, "
+                                               "\u201Efehlt.exe\u201C. Wertspiegel prüft eine Datei zur Zeit; "
+                                               "keine davon wurde ausgewählt.");
+    }
+
+    void CheckingTheFileArgument()
+    {
+        QFETCH(QStringList, Files);
+        QFETCH(QString, Path);
+        QFETCH(QString, Warning);
+        const TFileArgument Argument = CheckFileArgument(Files, Dir.path());
+        QCOMPARE(Argument.Path, Path);
+        QCOMPARE(Argument.Warning, Warning);
+    }
+
+    void NoDisplayDecidedBeforeQt_data()
+    {
+        QTest::addColumn<QString>("Platform");
+        QTest::addColumn<QString>("Display");
+        QTest::addColumn<QString>("Wayland");
+        QTest::addColumn<bool>("None");
+        QTest::newRow("nothing set") << QString() << QString() << QString() << true;
+        QTest::newRow("empty DISPLAY") << QString() << QStringLiteral("") << QString() << true;
+        QTest::newRow("xcb without DISPLAY") << QStringLiteral("xcb") << QString() << QString() << true;
+        QTest::newRow("DISPLAY") << QString() << QStringLiteral(":0") << QString() << false;
+        QTest::newRow("WAYLAND_DISPLAY") << QString() << QString() << QStringLiteral("wayland-0") << false;
+        QTest::newRow("offscreen") << QStringLiteral("offscreen") << QString() << QString() << false;
+    }
+
+    void NoDisplayDecidedBeforeQt()
+    {
+        QFETCH(QString, Platform);
+        QFETCH(QString, Display);
+        QFETCH(QString, Wayland);
+        QFETCH(bool, None);
+        const QByteArray P = Platform.toLatin1(), D = Display.toLatin1(), W = Wayland.toLatin1();
+        const auto Environment = [&](const char* Name) -> const char* {
+            const QByteArray N(Name);
+            const QByteArray& V = N == "QT_QPA_PLATFORM" ? P : N == "DISPLAY" ? D : W;
+            if (N == "DISPLAY" && Display.isNull())
+                return nullptr;
+            return V.isNull() ? nullptr : V.constData();
+        };
+        QCOMPARE(NoDisplay(Environment), None);
+    }
+
     void HelpIsGerman()
     {
         const QString Text = HelpText();
@@ -71,6 +170,10 @@ private slots:
         QTest::newRow("help") << QStringList{"--help"} << 0 << HelpText().toUtf8() << QByteArray();
         QTest::newRow("unknown") << QStringList{"--nope"} << 2 << QByteArray()
                                  << QByteArray("Wertspiegel: unbekannte Option");
+        // The window cannot be shown: one German line, exit status 1, no abort.
+        QTest::newRow("no arguments") << QStringList{} << 1 << QByteArray() << NoDisplayText().toUtf8();
+        QTest::newRow("a file") << QStringList{QStringLiteral("datei.exe")} << 1 << QByteArray()
+                                << NoDisplayText().toUtf8();
     }
 
     void AnswersWithoutDisplay()
@@ -96,6 +199,46 @@ private slots:
         else
             QVERIFY2(Errors.startsWith(StderrStart), Errors.constData());
     }
+
+    // A display that is named but cannot be reached, or a platform Qt does not
+    // have: Qt's own start fails, and still only the German line comes out.
+    void UnreachableDisplay_data()
+    {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QString>("Value");
+        QTest::newRow("no X server at DISPLAY") << QStringLiteral("DISPLAY") << QStringLiteral(":97");
+        QTest::newRow("unknown platform") << QStringLiteral("QT_QPA_PLATFORM") << QStringLiteral("gibtsnicht");
+    }
+
+    void UnreachableDisplay()
+    {
+        QFETCH(QString, Name);
+        QFETCH(QString, Value);
+        QProcess Program;
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        for (const char* Unset : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            Environment.remove(QString::fromLatin1(Unset));
+        Environment.insert(Name, Value);
+        Program.setProcessEnvironment(Environment);
+        Program.start(QStringLiteral(WERTSPIEGEL_PROGRAM), QStringList{});
+        QVERIFY(Program.waitForFinished(30000));
+        QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(Program.exitCode(), 1);
+        QCOMPARE(Program.readAllStandardOutput(), QByteArray());
+        QCOMPARE(Program.readAllStandardError(), NoDisplayText().toUtf8());
+    }
+
+    void initTestCase()
+    {
+        QVERIFY(Dir.isValid());
+        QFile File(Dir.filePath(QStringLiteral("datei.exe")));
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("ordner")));
+        QVERIFY(::mkfifo(QFile::encodeName(Dir.filePath(QStringLiteral("pipe.exe"))).constData(), 0600) == 0);
+    }
+
+private:
+    QTemporaryDir Dir;
 };
 
 QTEST_GUILESS_MAIN(TCommandLineTest)

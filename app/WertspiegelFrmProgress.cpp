@@ -1,0 +1,109 @@
+#include "WertspiegelFrmProgress.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ScreenDensity.h"
+
+namespace {
+
+// The bar counts in tenths of a per cent, so that a large file moves it smoothly.
+constexpr int BarSteps = 1000;
+
+} // namespace
+
+TFormProgress::TFormProgress(QWidget* Parent, const QString& Path) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("FormProgress"));
+    setWindowTitle(QStringLiteral("Hash-Wert wird ermittelt"));
+    // A title and a close box (which cancels), no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    // Laid out like the main window, for 96 pixels per inch, scaled to the screen.
+    const int Density = ScreenDensity::ScreenPixelsPerInch();
+    const auto Px = [Density](int Pixels) { return ScreenDensity::MulDiv(Pixels, Density, ScreenDensity::LayoutDensity); };
+    QFont Font(QStringLiteral("Arial"));
+    Font.setPixelSize(Px(13));
+    setFont(Font);
+
+    LabelFile = new QLabel(this);
+    LabelFile->setObjectName(QStringLiteral("LabelFile"));
+    LabelFile->setTextFormat(Qt::PlainText);
+    LabelFile->setToolTip(Path);
+    const QString Name = QFileInfo(Path).fileName();
+    LabelFile->setText(QStringLiteral("Datei: ")
+                       + LabelFile->fontMetrics().elidedText(Name, Qt::ElideMiddle, Px(360)));
+
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, BarSteps);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(true);
+    ProgressBar->setFormat(QStringLiteral("0\u00A0%"));
+    ProgressBar->setMinimumWidth(Px(360));
+
+    LabelSpeed = new QLabel(QStringLiteral("Geschwindigkeit: wird ermittelt …"), this);
+    LabelSpeed->setObjectName(QStringLiteral("LabelSpeed"));
+    LabelTimeLeft = new QLabel(QStringLiteral("Verbleibende Zeit: wird ermittelt …"), this);
+    LabelTimeLeft->setObjectName(QStringLiteral("LabelTimeLeft"));
+
+    ButtonCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    ButtonCancel->setDefault(true);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* Column = new QVBoxLayout(this);
+    Column->setContentsMargins(Px(11), Px(11), Px(11), Px(11));
+    Column->setSpacing(Px(6));
+    Column->addWidget(LabelFile);
+    Column->addWidget(ProgressBar);
+    Column->addWidget(LabelSpeed);
+    Column->addWidget(LabelTimeLeft);
+    auto* Buttons = new QHBoxLayout;
+    Buttons->addStretch();
+    Buttons->addWidget(ButtonCancel);
+    ButtonCancel->setMinimumSize(Px(75), Px(25));
+    Column->addLayout(Buttons);
+    Column->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString TFormProgress::SpeedText(double BytesPerSecond)
+{
+    return QStringLiteral("Geschwindigkeit: %1 MB/s")
+        .arg(QLocale(QLocale::German).toString(BytesPerSecond / 1e6, 'f', 1));
+}
+
+QString TFormProgress::TimeLeftText(double Seconds)
+{
+    const auto Whole = static_cast<long long>(std::ceil(Seconds));
+    QString Text;
+    if (Whole < 60)
+        Text = QStringLiteral("%1 s").arg(Whole);
+    else if (Whole < 3600)
+        Text = QStringLiteral("%1 min %2 s").arg(Whole / 60).arg(Whole % 60);
+    else
+        Text = QStringLiteral("%1 h %2 min").arg(Whole / 3600).arg(Whole / 60 % 60);
+    return QStringLiteral("Verbleibende Zeit: etwa ") + Text;
+}
+
+void TFormProgress::ShowProgress(std::uint64_t Done, std::uint64_t Total, double Seconds)
+{
+    // A file that grew while read counts as nearly done; the job reports the change.
+    const double Share = Total == 0 ? 1.0 : std::min(1.0, static_cast<double>(Done) / static_cast<double>(Total));
+    ProgressBar->setValue(static_cast<int>(Share * BarSteps));
+    ProgressBar->setFormat(QStringLiteral("%1\u00A0%").arg(static_cast<int>(Share * 100)));
+    if (Seconds <= 0 || Done == 0)
+        return;
+    const double Speed = static_cast<double>(Done) / Seconds;
+    LabelSpeed->setText(SpeedText(Speed));
+    const double Left = Total > Done ? static_cast<double>(Total - Done) / Speed : 0.0;
+    LabelTimeLeft->setText(TimeLeftText(Left));
+}

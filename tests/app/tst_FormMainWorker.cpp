@@ -1,0 +1,545 @@
+// The main window while a digest is computed on the worker: the window keeps
+// serving events and takes no input, the progress window and every way to
+// cancel, closing the program meanwhile; and the files that the desktop hands
+// over: drops and the file argument.
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "AppShell.h"
+#include "CommandLine.h"
+#include "HashRun.h"
+#include "OpenWith.h"
+#include "ScreenDensity.h"
+#include "TestSupport.h"
+#include "WertspiegelFrmMain.h"
+#include "WertspiegelFrmProgress.h"
+
+namespace {
+
+QtMessageHandler PreviousHandler = nullptr;
+
+void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (!Message.startsWith(QLatin1String("This plugin does not support")))
+        PreviousHandler(Type, Context, Message);
+}
+
+const QString DigestOfA = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
+
+bool ThreadAlive(pid_t Id)
+{
+    return Id != 0 && std::filesystem::exists("/proc/self/task/" + std::to_string(Id));
+}
+
+// Records every modal message box and closes it.
+class TBoxCloser : public QObject {
+public:
+    TBoxCloser()
+    {
+        connect(&Timer, &QTimer::timeout, this, [this] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!Box || !Box->isVisible())
+                return;
+            Seen.push_back({Box->windowTitle(), Box->text()});
+            Box->done(0);
+        });
+        Timer.start(5);
+    }
+    struct TSeen {
+        QString Caption, Text;
+    };
+    std::vector<TSeen> Seen;
+
+private:
+    QTimer Timer;
+};
+
+// Polls this thread's event loop while the main window computes: Tick runs on
+// every poll, Shown once when the progress window has become visible.
+class TWhileComputing : public QObject {
+public:
+    TWhileComputing(TFormMain* Form_, std::function<void(TFormProgress*)> Shown_,
+                    std::function<void()> Tick_ = {})
+        : Form(Form_), Shown(std::move(Shown_)), Tick(std::move(Tick_))
+    {
+        connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
+        Clock.start();
+        Timer.start(5);
+    }
+    int Ticks = 0;
+    qint64 ShownAfterMs = -1;
+    QPointer<TFormProgress> Progress;
+
+private:
+    void Poll()
+    {
+        ++Ticks;
+        if (Tick)
+            Tick();
+        auto* P = Form->findChild<TFormProgress*>();
+        if (ShownAfterMs < 0 && P && P->isVisible()) {
+            ShownAfterMs = Clock.elapsed();
+            Progress = P;
+            Shown(P);
+        }
+    }
+    TFormMain* Form;
+    std::function<void(TFormProgress*)> Shown;
+    std::function<void()> Tick;
+    QTimer Timer;
+    QElapsedTimer Clock;
+};
+
+} // namespace
+
+class TFormMainWorkerTest : public QObject {
+    Q_OBJECT
+
+    TFormMain* Form = nullptr;
+    QTemporaryDir Dir;
+    int DialogRuns = 0;
+    std::atomic<pid_t> Worker{0};
+
+    // What the workflow keeps in the window.
+    struct TState {
+        QString Path, Digest;
+        bool Step1Bold, Step2Bold, Step3Bold, HashEnabled, VergleichEnabled;
+        QColor Memo;
+        bool operator==(const TState&) const = default;
+    };
+    TState State() const
+    {
+        return {Form->StaticTextEXE->text(), Form->Edit1->text(), Form->LabelStep1->font().bold(),
+                Form->LabelStep2->font().bold(), Form->LabelStep3->font().bold(),
+                Form->ButtonHash->isEnabled(), Form->ButtonVergleich->isEnabled(),
+                Form->Memo1->palette().color(QPalette::Text)};
+    }
+
+    QString File(const QString& Name, const QByteArray& Content)
+    {
+        const QString Path = Dir.filePath(Name);
+        WriteFile(Path, Content);
+        return Path;
+    }
+
+    // A file of 8 MiB whose reads take 2 ms each: seconds in all.
+    QString SlowFile()
+    {
+        const QString Path = File(QStringLiteral("langsam.exe"), QByteArray(8 << 20, 's'));
+        Form->AfterRead = [this] {
+            Worker = ::gettid();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        };
+        return Path;
+    }
+
+    void Choose(const QString& Path)
+    {
+        Form->OpenDialogEXE->RunModal = [this, Path](TOpenDialog& Dialog) {
+            ++DialogRuns;
+            Dialog.selectFile(Path);
+            return true;
+        };
+        Form->ButtonOpenEXE->click();
+        Form->OpenDialogEXE->RunModal = [this](TOpenDialog&) {
+            ++DialogRuns;
+            return false;
+        };
+    }
+
+    // A digest shown, then another file chosen: the state a cancel must keep.
+    void DigestThenChoose(const QString& Path)
+    {
+        Choose(File(QStringLiteral("a.exe"), "a"));
+        Form->ButtonHash->click();
+        QCOMPARE(Form->Edit1->text(), DigestOfA);
+        Choose(Path);
+    }
+
+    void ShowActive()
+    {
+        Form->show();
+        QApplication::setActiveWindow(Form);
+        QVERIFY(QTest::qWaitForWindowActive(Form));
+    }
+
+    // Sends a drag of Data onto Target and, when it is taken, the drop. True
+    // when the window accepted it with an action other than "ignore".
+    static bool Drag(QWidget* Target, const QMimeData& Data, Qt::DropActions Actions)
+    {
+        const QPoint At = Target->rect().center();
+        QDragEnterEvent Enter(At, Actions, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Target, &Enter);
+        const bool Taken = Enter.isAccepted() && Enter.dropAction() != Qt::IgnoreAction;
+        QDropEvent Drop(QPointF(At), Actions, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Target, &Drop);
+        if (Taken)
+            return Drop.isAccepted() && Drop.dropAction() == Qt::CopyAction;
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PreviousHandler = qInstallMessageHandler(QuietHandler);
+        InitApplication(*qApp);
+        QVERIFY(Dir.isValid());
+    }
+
+    void init()
+    {
+        DialogRuns = 0;
+        Worker = 0;
+        Form = new TFormMain;
+        Form->OpenDialogEXE->RunModal = [this](TOpenDialog&) {
+            ++DialogRuns;
+            return false;
+        };
+    }
+
+    void cleanup()
+    {
+        delete Form;
+        Form = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(0);
+        QStringList Left;
+        for (QWidget* W : QApplication::topLevelWidgets())
+            Left << QString::fromLatin1(W->metaObject()->className());
+        QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u", ")));
+    }
+
+    // --- a long computation
+
+    // Every way to give up ends the worker, frees the file and leaves the window
+    // exactly as before the click, without a box.
+    void CancelLeavesWindowAsBefore_data()
+    {
+        QTest::addColumn<QString>("Way");
+        for (const char* Way : {"Abbrechen", "Escape", "close box of the progress window",
+                                "Escape on the main window"})
+            QTest::newRow(Way) << QString::fromLatin1(Way);
+    }
+
+    void CancelLeavesWindowAsBefore()
+    {
+        QFETCH(QString, Way);
+        const QString Path = SlowFile();
+        DigestThenChoose(Path);
+        ShowActive();
+        const TState Before = State();
+        const QStringList Fds = OpenDescriptors();
+
+        TBoxCloser Closer;
+        TWhileComputing While(Form, [&](TFormProgress* Progress) {
+            if (Way == QLatin1String("Abbrechen"))
+                QTest::mouseClick(Progress->ButtonCancel, Qt::LeftButton);
+            else if (Way == QLatin1String("Escape"))
+                QTest::keyClick(Progress, Qt::Key_Escape);
+            else if (Way == QLatin1String("Escape on the main window"))
+                QTest::keyClick(Form, Qt::Key_Escape);
+            else
+                Progress->close();
+        });
+        Form->ButtonHash->click();
+
+        QVERIFY(While.ShownAfterMs >= ProgressDelayMs);
+        QVERIFY(!While.Progress); // gone with the computation
+        QVERIFY(While.Ticks >= 10); // this thread served its timer all along
+        QVERIFY(Closer.Seen.empty());
+        QVERIFY(State() == Before);
+        QVERIFY(!ThreadAlive(Worker));
+        QVERIFY(LockIsFree(Path));
+        QCOMPARE(OpenDescriptors(), Fds);
+        // And the same file can still be hashed to its end.
+        Form->AfterRead = {};
+        Form->ButtonHash->click();
+        QCOMPARE(Form->Edit1->text(), OpenSslDigestOfFile(Path));
+    }
+
+    // The progress window says what it does, in German, and moves on.
+    void ProgressWindowShowsTheWork()
+    {
+        const QString Path = SlowFile();
+        Choose(Path);
+        ShowActive();
+        QString Title, FileText, Button;
+        int FirstValue = -1;
+        TWhileComputing* WhileRef = nullptr;
+        bool Moved = false;
+        TWhileComputing While(
+            Form,
+            [&](TFormProgress* Progress) {
+                Title = Progress->windowTitle();
+                FileText = Progress->LabelFile->text();
+                Button = Progress->ButtonCancel->text();
+                FirstValue = Progress->ProgressBar->value();
+            },
+            [&] {
+                if (!WhileRef || !WhileRef->Progress || Moved)
+                    return;
+                TFormProgress* P = WhileRef->Progress;
+                if (P->ProgressBar->value() > FirstValue
+                    && P->LabelSpeed->text().endsWith(QLatin1String(" MB/s"))
+                    && P->LabelTimeLeft->text().startsWith(QLatin1String("Verbleibende Zeit: etwa "))) {
+                    Moved = true;
+                    QTest::mouseClick(P->ButtonCancel, Qt::LeftButton);
+                }
+            });
+        WhileRef = &While;
+        Form->ButtonHash->click();
+        QCOMPARE(Title, QStringLiteral("Hash-Wert wird ermittelt"));
+        QCOMPARE(FileText, QStringLiteral("Datei: langsam.exe"));
+        QCOMPARE(Button, QStringLiteral("Abbrechen"));
+        QVERIFY(Moved);
+        QCOMPARE(Form->Edit1->text(), QString());
+    }
+
+    void ProgressTexts()
+    {
+        QCOMPARE(TFormProgress::SpeedText(540.26e6), QStringLiteral("Geschwindigkeit: 540,3 MB/s"));
+        QCOMPARE(TFormProgress::TimeLeftText(6.2), QStringLiteral("Verbleibende Zeit: etwa 7 s"));
+        QCOMPARE(TFormProgress::TimeLeftText(125), QStringLiteral("Verbleibende Zeit: etwa 2 min 5 s"));
+        QCOMPARE(TFormProgress::TimeLeftText(3 * 3600 + 120), QStringLiteral("Verbleibende Zeit: etwa 3 h 2 min"));
+    }
+
+    // Clicks, keys, accelerators and drops reach nothing in the main window,
+    // before the progress window appears and while it is shown.
+    void WindowTakesNoInputMeanwhile()
+    {
+        const QString Path = SlowFile();
+        Choose(Path);
+        ShowActive();
+        const TState Before = State();
+        const auto Try = [this] {
+            QTest::mouseClick(Form->ButtonOpenEXE, Qt::LeftButton);
+            QTest::mouseClick(Form->ButtonInfo, Qt::LeftButton);
+            QTest::keyClick(Form->EditWebHash, Qt::Key_X);
+            QTest::keyClick(Form, Qt::Key_S, Qt::AltModifier);
+            QMimeData Data;
+            Data.setUrls({QUrl::fromLocalFile(File(QStringLiteral("b.exe"), "b"))});
+            QVERIFY(!Drag(Form, Data, Qt::CopyAction));
+        };
+        bool TriedEarly = false;
+        TWhileComputing While(
+            Form,
+            [&](TFormProgress* Progress) {
+                Try();
+                QTest::mouseClick(Progress->ButtonCancel, Qt::LeftButton);
+            },
+            [&] {
+                if (!TriedEarly) {
+                    TriedEarly = true;
+                    Try();
+                }
+            });
+        Form->ButtonHash->click();
+        QVERIFY(TriedEarly);
+        QCOMPARE(DialogRuns, 1); // the one of Choose
+        QVERIFY(Form->isVisible());
+        QVERIFY(Form->EditWebHash->text().isEmpty());
+        QVERIFY(!Form->findChild<QDialog*>(QStringLiteral("FormAbout")));
+        QVERIFY(State() == Before);
+    }
+
+    // Closing the main window while the worker runs: the worker stops, the
+    // event loop ends as after any close, and no thread is left.
+    void ClosingDuringComputationEndsCleanly_data()
+    {
+        QTest::addColumn<bool>("WithProgress");
+        QTest::newRow("before the progress window") << false;
+        QTest::newRow("with the progress window") << true;
+    }
+
+    void ClosingDuringComputationEndsCleanly()
+    {
+        QFETCH(bool, WithProgress);
+        const QString Path = SlowFile();
+        Choose(Path);
+        ShowActive();
+        TBoxCloser Closer;
+        bool Closed = false;
+        TWhileComputing While(
+            Form, [&](TFormProgress*) {
+                if (WithProgress && !Closed) {
+                    Closed = true;
+                    Form->close();
+                }
+            },
+            [&] {
+                if (!WithProgress && !Closed && Worker != 0) {
+                    Closed = true;
+                    Form->close();
+                }
+            });
+        QTimer::singleShot(0, Form->ButtonHash, &QPushButton::click);
+        // Should the window stay open, end the loop anyway, so that the test fails instead of hanging.
+        QTimer Watchdog;
+        Watchdog.setSingleShot(true);
+        connect(&Watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        Watchdog.start(60000);
+        QCOMPARE(QApplication::exec(), 0); // ends when the window has closed
+        QVERIFY(Closed);
+        QVERIFY(!Form->isVisible());
+        QVERIFY(!ThreadAlive(Worker));
+        QVERIFY(LockIsFree(Path));
+        QVERIFY(Closer.Seen.empty());
+        QVERIFY(Form->Edit1->text().isEmpty());
+        QVERIFY(!Form->findChild<TFormProgress*>());
+    }
+
+    // --- files handed over by the desktop
+
+    void Drops_data()
+    {
+        QTest::addColumn<QString>("Case");
+        QTest::addColumn<bool>("Taken");
+        QTest::newRow("one local file") << "one local file" << true;
+        QTest::newRow("one local file on the result field") << "on Edit1" << true;
+        QTest::newRow("one local file on the reference input") << "on EditWebHash" << true;
+        QTest::newRow("a link to a file") << "link" << true;
+        QTest::newRow("two files") << "two files" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("a remote address") << "remote" << false;
+        QTest::newRow("a file that does not exist") << "missing" << false;
+        QTest::newRow("a pipe") << "fifo" << false;
+        QTest::newRow("move offered only") << "move only" << false;
+        QTest::newRow("text without an address") << "text" << false;
+    }
+
+    void Drops()
+    {
+        QFETCH(QString, Case);
+        QFETCH(bool, Taken);
+        const QString Path = File(QStringLiteral("gezogen.exe"), "a");
+        const TState Before = State();
+        QMimeData Data;
+        QWidget* Target = Form;
+        Qt::DropActions Actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QList<QUrl> Urls{QUrl::fromLocalFile(Path)};
+        QString Chosen = Path;
+        if (Case == "on Edit1")
+            Target = Form->Edit1;
+        else if (Case == "on EditWebHash")
+            Target = Form->EditWebHash;
+        else if (Case == "link") {
+            const QString Link = Dir.filePath(QStringLiteral("verweis.exe"));
+            QFile::remove(Link);
+            QVERIFY(QFile::link(Path, Link));
+            Urls = {QUrl::fromLocalFile(Link)};
+            Chosen = Link;
+        }
+        else if (Case == "two files")
+            Urls << QUrl::fromLocalFile(File(QStringLiteral("zwei.exe"), "b"));
+        else if (Case == "folder")
+            Urls = {QUrl::fromLocalFile(Dir.path())};
+        else if (Case == "remote")
+            Urls = {QUrl(QStringLiteral("https://zulassung.example/dialer.exe"))};
+        else if (Case == "missing")
+            Urls = {QUrl::fromLocalFile(Dir.filePath(QStringLiteral("fehlt.exe")))};
+        else if (Case == "fifo") {
+            const QString Fifo = Dir.filePath(QStringLiteral("pipe.exe"));
+            QVERIFY(::mkfifo(QFile::encodeName(Fifo).constData(), 0600) == 0 || errno == EEXIST);
+            Urls = {QUrl::fromLocalFile(Fifo)};
+        } else if (Case == "move only")
+            Actions = Qt::MoveAction;
+        if (Case == "text")
+            Data.setText(Path);
+        else
+            Data.setUrls(Urls);
+
+        QCOMPARE(Drag(Target, Data, Actions), Taken);
+        if (Taken) {
+            QCOMPARE(Form->StaticTextEXE->text(), Chosen);
+            QVERIFY(Form->LabelStep2->font().bold() && !Form->LabelStep1->font().bold());
+            QVERIFY(Form->ButtonHash->isEnabled());
+            QVERIFY(Form->EditWebHash->text().isEmpty());
+            QCOMPARE(Form->OpenDialogEXE->FileName, Chosen); // offered again by the dialog
+        } else {
+            QVERIFY(State() == Before);
+        }
+    }
+
+    // Text dragged onto the reference input still lands there.
+    void TextDropOnReferenceInput()
+    {
+        QMimeData Data;
+        Data.setText(DigestOfA);
+        QDragEnterEvent Enter(Form->EditWebHash->rect().center(), Qt::CopyAction, &Data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(Form->EditWebHash, &Enter);
+        QVERIFY(Enter.isAccepted());
+        QVERIFY(Form->StaticTextEXE->text().isEmpty());
+    }
+
+    // The file argument: chosen as by the dialog, or a warning and the first state.
+    void FileArgument_data()
+    {
+        QTest::addColumn<QString>("Case");
+        QTest::newRow("a file") << "file";
+        QTest::newRow("no such file") << "missing";
+        QTest::newRow("two files") << "two";
+    }
+
+    void FileArgument()
+    {
+        QFETCH(QString, Case);
+        const QString Path = File(QStringLiteral("argument.exe"), "a");
+        QStringList Files{Path};
+        if (Case == "missing")
+            Files = {QStringLiteral("fehlt.exe")};
+        else if (Case == "two")
+            Files << Path;
+        const TState First = State();
+        TBoxCloser Closer;
+        ApplyFileArgument(Form, CheckFileArgument(Files, Dir.path()));
+        QTest::qWait(50);
+        if (Case == "file") {
+            QVERIFY(Closer.Seen.empty());
+            QCOMPARE(Form->StaticTextEXE->text(), Path);
+            QVERIFY(Form->ButtonHash->isEnabled());
+            QVERIFY(Form->LabelStep2->font().bold() && !Form->LabelStep1->font().bold());
+            QVERIFY(Form->Edit1->text().isEmpty()); // computed only when asked
+            Form->ButtonHash->click();
+            QCOMPARE(Form->Edit1->text(), DigestOfA);
+        } else {
+            QTRY_COMPARE(Closer.Seen.size(), std::size_t(1));
+            QCOMPARE(Closer.Seen[0].Caption, QStringLiteral("Warnung"));
+            QVERIFY(Closer.Seen[0].Text.contains(Case == "missing" ? Dir.filePath(QStringLiteral("fehlt.exe"))
+                                                                   : Path));
+            QVERIFY(State() == First);
+        }
+    }
+};
+
+// As the program's own main: the windows scale themselves, Qt's scaling is off.
+int main(int argc, char* argv[])
+{
+    ScreenDensity::DisableToolkitScaling();
+    QApplication App(argc, argv);
+    TFormMainWorkerTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+#include "tst_FormMainWorker.moc"
