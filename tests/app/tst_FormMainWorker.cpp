@@ -24,11 +24,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "AppShell.h"
 #include "CommandLine.h"
+#include "FileDialogDriver.h"
 #include "HashRun.h"
 #include "OpenWith.h"
 #include "ScreenDensity.h"
@@ -119,7 +121,7 @@ class TFormMainWorkerTest : public QObject {
 
     TFormMain* Form = nullptr;
     QTemporaryDir Dir;
-    int DialogRuns = 0;
+    std::unique_ptr<TFileDialogDriver> Driver;
     std::atomic<pid_t> Worker{0};
 
     // What the workflow keeps in the window.
@@ -131,7 +133,7 @@ class TFormMainWorkerTest : public QObject {
     };
     TState State() const
     {
-        return {Form->StaticTextEXE->text(), Form->Edit1->text(), Form->LabelStep1->font().bold(),
+        return {Form->ChosenPath(), Form->Edit1->text(), Form->LabelStep1->font().bold(),
                 Form->LabelStep2->font().bold(), Form->LabelStep3->font().bold(),
                 Form->ButtonHash->isEnabled(), Form->ButtonVergleich->isEnabled(),
                 Form->Memo1->palette().color(QPalette::Text)};
@@ -155,18 +157,12 @@ class TFormMainWorkerTest : public QObject {
         return Path;
     }
 
+    // Through the real dialog: the path typed into its file-name field.
     void Choose(const QString& Path)
     {
-        Form->OpenDialogEXE->RunModal = [this, Path](TOpenDialog& Dialog) {
-            ++DialogRuns;
-            Dialog.selectFile(Path);
-            return true;
-        };
+        Driver->Answers << Path;
         Form->ButtonOpenEXE->click();
-        Form->OpenDialogEXE->RunModal = [this](TOpenDialog&) {
-            ++DialogRuns;
-            return false;
-        };
+        QCOMPARE(Form->ChosenPath(), Path);
     }
 
     // A digest shown, then another file chosen: the state a cancel must keep.
@@ -210,17 +206,14 @@ private slots:
 
     void init()
     {
-        DialogRuns = 0;
         Worker = 0;
         Form = new TFormMain;
-        Form->OpenDialogEXE->RunModal = [this](TOpenDialog&) {
-            ++DialogRuns;
-            return false;
-        };
+        Driver = std::make_unique<TFileDialogDriver>(); // a dialog without an answer is cancelled
     }
 
     void cleanup()
     {
+        Driver.reset();
         delete Form;
         Form = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -357,7 +350,7 @@ private slots:
             });
         Form->ButtonHash->click();
         QVERIFY(TriedEarly);
-        QCOMPARE(DialogRuns, 1); // the one of Choose
+        QCOMPARE(Driver->Runs, 1); // the one of Choose
         QVERIFY(Form->isVisible());
         QVERIFY(Form->EditWebHash->text().isEmpty());
         QVERIFY(!Form->findChild<QDialog*>(QStringLiteral("FormAbout")));
