@@ -35,21 +35,12 @@
 #include "FileDialogDriver.h"
 #include "ScreenDensity.h"
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "WertspiegelFrmAbout.h"
 #include "WertspiegelFrmMain.h"
 
 namespace {
 
-// The offscreen platform warns about every window feature it lacks.
-QtMessageHandler PreviousHandler = nullptr;
-
-void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
-{
-    if (!Message.startsWith(QLatin1String("This plugin does not support")))
-        PreviousHandler(Type, Context, Message);
-}
-
-const QString DigestOfA = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
 const QColor Silver(192, 192, 192);
 const QColor Grey(128, 128, 128);
 
@@ -241,17 +232,10 @@ class TFormMainTest : public QObject {
 
     QPoint CentreInWindow(const QWidget* W) const { return W->mapTo(Form, W->rect().center()); }
 
-    void ShowActive()
-    {
-        Form->show();
-        QApplication::setActiveWindow(Form);
-        QVERIFY(QTest::qWaitForWindowActive(Form));
-    }
-
 private slots:
     void initTestCase()
     {
-        PreviousHandler = qInstallMessageHandler(QuietHandler);
+        QuietenOffscreenWarnings();
         InitApplication(*qApp);
         QVERIFY(Dir.isValid());
     }
@@ -439,7 +423,7 @@ private slots:
 
         Form->ButtonHash->setEnabled(true);
         Form->ButtonVergleich->setEnabled(true);
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         for (const auto& [W, Hint] : WithHint) {
             QCOMPARE(W->toolTip(), Hint);
             QCOMPARE(W->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, W), 500);
@@ -470,7 +454,7 @@ private slots:
         QFETCH(QStringList, Cycle);
         Form->ButtonHash->setEnabled(StepsEnabled);
         Form->ButtonVergleich->setEnabled(StepsEnabled);
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         QStringList Visited{QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()};
         for (qsizetype I = 1; I < Cycle.size(); ++I) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -483,7 +467,7 @@ private slots:
     void Accelerators()
     {
         const QString Path = File(QStringLiteral("accel.exe"), "a");
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier); // disabled: nothing
         QTest::qWait(300);
         QCOMPARE(State(), Start());
@@ -493,12 +477,12 @@ private slots:
         QCOMPARE(State(), FileChosen(Path));
         // Once the dialog has gone the offscreen platform activates no window; a
         // window manager gives the activation back to the main window.
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
         QTRY_COMPARE(State(), DigestShown(Path, DigestOfA));
         QTest::keyClick(Form, Qt::Key_A, Qt::AltModifier);
         QTRY_COMPARE(Dialogs->Runs, 2);
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         QTest::keyClick(Form, Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(!Form->isVisible());
     }
@@ -506,7 +490,7 @@ private slots:
     void EnterOnlyOnFocusedButtonEscapeNothing()
     {
         const QString Path = File(QStringLiteral("enter.exe"), "a");
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         QCOMPARE(QApplication::focusWidget(), Form->Edit1);
         QTest::keyClick(Form->Edit1, Qt::Key_Return);
         QTest::keyClick(Form->Edit1, Qt::Key_Escape);
@@ -533,7 +517,7 @@ private slots:
 
     void CloseBoxClosesLikeSchliessen()
     {
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         QVERIFY(Form->close());
         QVERIFY(!Form->isVisible());
     }
@@ -544,7 +528,7 @@ private slots:
     // releases it once it has closed; nothing of the first carries over.
     void AboutIsBuiltAnewForEachOpening()
     {
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         const QRect Before = Form->frameGeometry();
         struct TSeen {
             QWidget* Parent;
@@ -588,7 +572,7 @@ private slots:
 
     void AboutOpensAtItsPlaceWhereverTheMainWindowIs()
     {
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         std::vector<QPoint> At;
         TAboutDriver Driver([&](TFormAbout* Dialog) {
             At.push_back(Dialog->frameGeometry().topLeft());
@@ -607,7 +591,7 @@ private slots:
     // as it was.
     void AboutBlocksTheMainWindow()
     {
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         bool MainVisible = false, DialogStillOpen = false;
         TAboutDriver Driver([&](TFormAbout* Dialog) {
             QCOMPARE(QApplication::activeModalWidget(), Dialog);
@@ -640,7 +624,7 @@ private slots:
     // Alt+I opens it.
     void AboutByAltI()
     {
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         TAboutDriver Driver([&](TFormAbout* Dialog) { Dialog->ButtonClose->click(); });
         QTest::keyClick(Form, Qt::Key_I, Qt::AltModifier);
         QTRY_COMPARE(Driver.Opened.size(), std::size_t(1));
@@ -654,7 +638,7 @@ private slots:
     // Focus on "&Schließen"; Escape leaves the dialog open; Alt+S closes it.
     void AboutKeys()
     {
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         bool OpenAfterEscape = false, FocusOnClose = false;
         TAboutDriver Driver([&](TFormAbout* Dialog) {
             FocusOnClose = FocusArrives(Dialog->ButtonClose);

@@ -19,18 +19,11 @@
 #include <vector>
 
 #include "AppShell.h"
+#include "WindowTestSupport.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmMain.h"
 
 namespace {
-
-QtMessageHandler PreviousHandler = nullptr;
-
-void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
-{
-    if (!Message.startsWith(QLatin1String("This plugin does not support")))
-        PreviousHandler(Type, Context, Message);
-}
 
 struct TExpected {
     QSize Outer;
@@ -123,7 +116,7 @@ class TFormMainDensityTest : public QObject {
 private slots:
     void initTestCase()
     {
-        PreviousHandler = qInstallMessageHandler(QuietHandler);
+        QuietenOffscreenWarnings();
         InitApplication(*qApp);
         const int Injected = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
         Density = ScreenDensity::ScreenPixelsPerInch();

@@ -26,6 +26,7 @@
 #include "FileDialogDriver.h"
 #include "ScreenDensity.h"
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "WertspiegelFrmMain.h"
 
 namespace {
@@ -35,13 +36,11 @@ QStringList Logged;
 
 void RecordingHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
 {
-    if (Message.startsWith(QLatin1String("This plugin does not support")))
+    if (IsOffscreenWarning(Message))
         return;
     Logged << Message;
     PreviousHandler(Type, Context, Message);
 }
-
-const QString DigestOfA = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
 
 // Records the text of each modal message box and closes it.
 class TBoxTexts : public QObject {
@@ -130,13 +129,6 @@ class TFormMainGermanTest : public QObject {
         Form->ButtonOpenEXE->click();
     }
 
-    void ShowActive()
-    {
-        Form->show();
-        QApplication::setActiveWindow(Form);
-        QVERIFY(QTest::qWaitForWindowActive(Form));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -165,7 +157,7 @@ private slots:
     // Runs under C.UTF-8: the menus are German by the program, not by the locale.
     void ContextMenusInGerman()
     {
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         Form->EditWebHash->setText(QStringLiteral("abc"));
         // Each entry with its shortcut, whose key names are German too ("Strg");
         // which keys the platform binds may differ.
@@ -275,7 +267,7 @@ private slots:
         QCOMPARE(Form->StaticTextEXE->text(), Path);
         QVERIFY(Form->StaticTextEXE->fontMetrics().horizontalAdvance(Path) > Form->StaticTextEXE->width());
 
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         QLabel* Shown = Form->StaticTextEXE;
         QHelpEvent Help(QEvent::ToolTip, Shown->rect().center(), Shown->mapToGlobal(Shown->rect().center()));
         QApplication::sendEvent(Shown, &Help);

@@ -21,19 +21,12 @@
 #include <vector>
 
 #include "AppShell.h"
+#include "WindowTestSupport.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
 #include "WertspiegelFrmMain.h"
 
 namespace {
-
-QtMessageHandler PreviousHandler = nullptr;
-
-void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
-{
-    if (!Message.startsWith(QLatin1String("This plugin does not support")))
-        PreviousHandler(Type, Context, Message);
-}
 
 // The widest digest: 40 times the widest hex digit.
 const QString WidestDigest(40, QLatin1Char('D'));
@@ -107,7 +100,7 @@ class TFormMainTextFitTest : public QObject {
 private slots:
     void initTestCase()
     {
-        PreviousHandler = qInstallMessageHandler(QuietHandler);
+        QuietenOffscreenWarnings();
         InitApplication(*qApp);
         Density = ScreenDensity::ScreenPixelsPerInch();
         const int Injected =

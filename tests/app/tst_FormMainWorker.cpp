@@ -35,20 +35,11 @@
 #include "OpenWith.h"
 #include "ScreenDensity.h"
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "WertspiegelFrmMain.h"
 #include "WertspiegelFrmProgress.h"
 
 namespace {
-
-QtMessageHandler PreviousHandler = nullptr;
-
-void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
-{
-    if (!Message.startsWith(QLatin1String("This plugin does not support")))
-        PreviousHandler(Type, Context, Message);
-}
-
-const QString DigestOfA = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
 
 bool ThreadAlive(pid_t Id)
 {
@@ -174,13 +165,6 @@ class TFormMainWorkerTest : public QObject {
         Choose(Path);
     }
 
-    void ShowActive()
-    {
-        Form->show();
-        QApplication::setActiveWindow(Form);
-        QVERIFY(QTest::qWaitForWindowActive(Form));
-    }
-
     // Sends a drag of Data onto Target and, when it is taken, the drop. True
     // when the window accepted it with an action other than "ignore".
     static bool Drag(QWidget* Target, const QMimeData& Data, Qt::DropActions Actions)
@@ -199,7 +183,7 @@ class TFormMainWorkerTest : public QObject {
 private slots:
     void initTestCase()
     {
-        PreviousHandler = qInstallMessageHandler(QuietHandler);
+        QuietenOffscreenWarnings();
         InitApplication(*qApp);
         QVERIFY(Dir.isValid());
     }
@@ -241,7 +225,7 @@ private slots:
         QFETCH(QString, Way);
         const QString Path = SlowFile();
         DigestThenChoose(Path);
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         const TState Before = State();
         const QStringList Fds = OpenDescriptors();
 
@@ -277,7 +261,7 @@ private slots:
     {
         const QString Path = SlowFile();
         Choose(Path);
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         QString Title, FileText, Button;
         int FirstValue = -1;
         TWhileComputing* WhileRef = nullptr;
@@ -324,7 +308,7 @@ private slots:
     {
         const QString Path = SlowFile();
         Choose(Path);
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         const TState Before = State();
         const auto Try = [this] {
             QTest::mouseClick(Form->ButtonOpenEXE, Qt::LeftButton);
@@ -371,7 +355,7 @@ private slots:
         QFETCH(bool, WithProgress);
         const QString Path = SlowFile();
         Choose(Path);
-        ShowActive();
+        QVERIFY(ShowActive(Form));
         TBoxCloser Closer;
         bool Closed = false;
         TWhileComputing While(

@@ -18,18 +18,10 @@
 #include "FileDialogDriver.h"
 #include "ScreenDensity.h"
 #include "TestSupport.h"
+#include "WindowTestSupport.h"
 #include "WertspiegelFrmMain.h"
 
 namespace {
-
-// The offscreen platform warns about every window feature it lacks.
-QtMessageHandler PreviousHandler = nullptr;
-
-void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
-{
-    if (!Message.startsWith(QLatin1String("This plugin does not support")))
-        PreviousHandler(Type, Context, Message);
-}
 
 // The view of the dialog's folder that is on screen (list or details).
 QAbstractItemView* ShownView(QFileDialog* Dialog)
@@ -75,7 +67,7 @@ class TOpenDialogTest : public QObject {
 private slots:
     void initTestCase()
     {
-        PreviousHandler = qInstallMessageHandler(QuietHandler);
+        QuietenOffscreenWarnings();
         InitApplication(*qApp);
         QVERIFY(Folder.isValid());
         for (const char* Name : {"noext", "setup.EXE", "lower.exe", "twice.EXE", "twice.exe", "archiv.tar.EXE",

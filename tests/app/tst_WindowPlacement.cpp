@@ -11,19 +11,12 @@
 #include <algorithm>
 
 #include "AppShell.h"
+#include "WindowTestSupport.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
 #include "WertspiegelFrmMain.h"
 
 namespace {
-
-QtMessageHandler PreviousHandler = nullptr;
-
-void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
-{
-    if (!Message.startsWith(QLatin1String("This plugin does not support")))
-        PreviousHandler(Type, Context, Message);
-}
 
 // Where the window should end up, given its laid-out outer rectangle.
 QRect Fitted(QRect LaidOut, const QRect& Area)
@@ -47,7 +40,7 @@ class TWindowPlacementTest : public QObject {
 private slots:
     void initTestCase()
     {
-        PreviousHandler = qInstallMessageHandler(QuietHandler);
+        QuietenOffscreenWarnings();
         InitApplication(*qApp);
         Density = ScreenDensity::ScreenPixelsPerInch();
         Area = QGuiApplication::primaryScreen()->availableGeometry();

@@ -1,0 +1,34 @@
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+QtMessageHandler PreviousHandler = nullptr;
+
+void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (!IsOffscreenWarning(Message))
+        PreviousHandler(Type, Context, Message);
+}
+
+} // namespace
+
+bool IsOffscreenWarning(const QString& Message)
+{
+    return Message.startsWith(QLatin1String("This plugin does not support"));
+}
+
+void QuietenOffscreenWarnings()
+{
+    PreviousHandler = qInstallMessageHandler(QuietHandler);
+}
+
+bool ShowActive(QWidget* Window)
+{
+    Window->show();
+    QApplication::setActiveWindow(Window);
+    return QTest::qWaitForWindowActive(Window);
+}

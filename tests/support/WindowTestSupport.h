@@ -1,0 +1,16 @@
+#pragma once
+// What the window tests share: quiet offscreen runs, an active window, and the
+// digest of the one-byte file "a".
+#include <QString>
+
+class QWidget;
+
+// The offscreen platform warns about every window feature it lacks; those
+// warnings are dropped, everything else goes on to the handler before.
+void QuietenOffscreenWarnings();
+bool IsOffscreenWarning(const QString& Message);
+
+// Shows Window and makes it the active one; false when it never became active.
+[[nodiscard]] bool ShowActive(QWidget* Window);
+
+inline const QString DigestOfA = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
