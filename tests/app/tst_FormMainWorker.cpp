@@ -31,6 +31,7 @@
 #include "AppShell.h"
 #include "CommandLine.h"
 #include "FileDialogDriver.h"
+#include "FileProbes.h"
 #include "HashRun.h"
 #include "OpenWith.h"
 #include "ScreenDensity.h"
@@ -41,10 +42,6 @@
 
 namespace {
 
-bool ThreadAlive(pid_t Id)
-{
-    return Id != 0 && std::filesystem::exists("/proc/self/task/" + std::to_string(Id));
-}
 
 // Records every modal message box and closes it.
 class TBoxCloser : public QObject {

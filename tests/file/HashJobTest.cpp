@@ -23,6 +23,7 @@
 
 #include "FileStream.h"
 #include "HashJob.h"
+#include "FileProbes.h"
 #include "Ripemd160.h"
 
 namespace {
@@ -45,33 +46,6 @@ std::vector<std::uint8_t> DigestOf(const std::vector<std::uint8_t>& Data)
     Hash.Final(Digest.data());
     return Digest;
 }
-
-bool LockIsFree(const std::string& Path)
-{
-    const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0)
-        return false;
-    const bool Free = ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(Fd);
-    return Free;
-}
-
-// Whether the thread with this id still runs in this process.
-bool ThreadAlive(pid_t Id)
-{
-    return std::filesystem::exists("/proc/self/task/" + std::to_string(Id));
-}
-
-// Records the size of every Update and still computes the digest.
-class TRecordingHash : public TDCP_ripemd160 {
-public:
-    void Update(const void* Buffer, std::uint32_t Size) override
-    {
-        Sizes.push_back(Size);
-        TDCP_ripemd160::Update(Buffer, Size);
-    }
-    std::vector<std::uint32_t> Sizes;
-};
 
 // An engine whose Update fails once a given number of bytes has gone in.
 class TFailingHash : public TDCP_ripemd160 {

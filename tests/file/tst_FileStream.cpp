@@ -7,22 +7,12 @@
 
 #include <vector>
 
+#include "FileProbes.h"
 #include "FileStream.h"
 #include "Ripemd160.h"
 #include "TestSupport.h"
 
 namespace {
-
-// Records the size of every Update and still computes the digest.
-class TRecordingHash : public TDCP_ripemd160 {
-public:
-    void Update(const void* Buffer, std::uint32_t Size) override
-    {
-        Sizes.push_back(Size);
-        TDCP_ripemd160::Update(Buffer, Size);
-    }
-    std::vector<std::uint32_t> Sizes;
-};
 
 QByteArray Pattern(qsizetype Length)
 {

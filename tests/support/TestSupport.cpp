@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "FileProbes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,12 +109,7 @@ QStringList OpenDescriptors()
 
 bool LockIsFree(const QString& Path)
 {
-    const int Fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
-    if (Fd < 0)
-        return false;
-    const bool Free = ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(Fd);
-    return Free;
+    return LockIsFree(QFile::encodeName(Path).toStdString());
 }
 
 QString SystemText(int Error)
