@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "FileStream.h"
 #include "Ripemd160.h"
 #include "ThreadClock.h"
@@ -30,54 +31,6 @@ namespace {
 constexpr std::uint64_t MiB = 1 << 20;
 constexpr std::uint64_t GiB = 1 << 30;
 
-// Creates the files once, deletes them when the benchmark ends.
-class TBenchFiles {
-public:
-    TBenchFiles()
-    {
-        const char* Tmp = std::getenv("TMPDIR");
-        std::string Pattern = std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/wertspiegel-bench-XXXXXX";
-        if (!::mkdtemp(Pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        Dir = Pattern;
-        Small = Write("small.bin", MiB);
-        Large = Write("large.bin", GiB);
-    }
-    ~TBenchFiles()
-    {
-        std::error_code Ignored;
-        std::filesystem::remove_all(Dir, Ignored);
-    }
-    std::string Small, Large;
-
-private:
-    std::string Write(const char* Name, std::uint64_t Size)
-    {
-        const std::string Path = Dir + "/" + Name;
-        std::ofstream Out(Path, std::ios::binary);
-        std::vector<char> Chunk(MiB);
-        std::mt19937_64 Rng(Size);
-        for (std::uint64_t Done = 0; Done < Size; Done += Chunk.size()) {
-            for (auto& C : Chunk)
-                C = static_cast<char>(Rng());
-            Out.write(Chunk.data(), static_cast<std::streamsize>(Chunk.size()));
-        }
-        if (!Out) {
-            std::fprintf(stderr, "cannot write %s\n", Path.c_str());
-            std::exit(1);
-        }
-        return Path;
-    }
-    std::string Dir;
-};
-
-const TBenchFiles& Files()
-{
-    static const TBenchFiles Instance;
-    return Instance;
-}
 
 // The part of ButtonHashClick between Init and the digest text.
 void HashFileLikeTheHandler(const std::string& Path, std::uint8_t (&Digest)[20])

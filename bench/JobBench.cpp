@@ -3,7 +3,6 @@
 // loop and the progress window (on Qt's offscreen platform) with its updates,
 // against the engine alone on the same number of bytes in memory, by turns:
 //   BM_JobVsMemory  reports job/memory in wall time as "ratio" (median of the rounds).
-// The file goes to $TMPDIR (or /tmp) and is removed at exit.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "FileStream.h"
 #include "HashRun.h"
 #include "Ripemd160.h"
@@ -37,39 +37,6 @@ double Now()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-
-class TJobBenchFile {
-public:
-    TJobBenchFile()
-    {
-        const char* Tmp = std::getenv("TMPDIR");
-        std::string Pattern = std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/wertspiegel-jobbench-XXXXXX";
-        if (!::mkdtemp(Pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        Dir = Pattern;
-        Path = Dir + "/large.bin";
-        std::ofstream Out(Path, std::ios::binary);
-        std::vector<char> Chunk(MiB);
-        std::mt19937_64 Rng(GiB);
-        for (std::uint64_t Done = 0; Done < GiB; Done += Chunk.size()) {
-            for (auto& C : Chunk)
-                C = static_cast<char>(Rng());
-            Out.write(Chunk.data(), static_cast<std::streamsize>(Chunk.size()));
-        }
-        if (!Out) {
-            std::fprintf(stderr, "cannot write %s\n", Path.c_str());
-            std::exit(1);
-        }
-    }
-    ~TJobBenchFile()
-    {
-        std::error_code Ignored;
-        std::filesystem::remove_all(Dir, Ignored);
-    }
-    std::string Dir, Path;
-};
 
 // The offscreen platform warns about every window feature it lacks.
 void QuietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
@@ -114,7 +81,6 @@ void HashMemory(const std::vector<std::uint8_t>& Data, std::uint64_t Total, std:
 void BM_JobVsMemory(benchmark::State& State)
 {
     App();
-    static const TJobBenchFile File;
     QWidget Window;
     std::vector<std::uint8_t> Memory(64 * MiB);
     std::mt19937 Rng(1);
@@ -122,7 +88,7 @@ void BM_JobVsMemory(benchmark::State& State)
         B = static_cast<std::uint8_t>(Rng());
     std::vector<std::uint8_t> JobDigest;
     std::uint8_t Digest[20];
-    if (!HashLikeTheWindow(Window, File.Path, JobDigest)) { // into the page cache
+    if (!HashLikeTheWindow(Window, Files().Large, JobDigest)) { // into the page cache
         State.SkipWithError("the job did not finish");
         return;
     }
@@ -131,7 +97,7 @@ void BM_JobVsMemory(benchmark::State& State)
     double JobTime = 0, MemoryTime = 0;
     for (auto _ : State) {
         double Start = Now();
-        if (!HashLikeTheWindow(Window, File.Path, JobDigest)) {
+        if (!HashLikeTheWindow(Window, Files().Large, JobDigest)) {
             State.SkipWithError("the job did not finish");
             return;
         }
