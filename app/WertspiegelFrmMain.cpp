@@ -241,6 +241,11 @@ void TFormMain::ShowFileChosen()
     SetSubduedLook(LabelStep3);
     ButtonHash->setEnabled(true);
     Edit1->clear();
+    // A disabled button hands its focus to the next in the tab order, here
+    // "Schließen", where the next Enter or Space would end the program; the
+    // focus goes to the step that is next instead.
+    if (focusWidget() == ButtonVergleich)
+        ButtonHash->setFocus();
     ButtonVergleich->setEnabled(false);
     QPalette Palette = Memo1->palette();
     Palette.setColor(QPalette::Text, ExplanationSilver);

@@ -1090,6 +1090,25 @@ private slots:
         QCOMPARE(Closer.Seen.size(), std::size_t(1));
         QCOMPARE(Closer.Seen[0].Text, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
     }
+
+    // Choosing another file takes "Vergleich" away; the keyboard must not land
+    // on "Schließen", where Space would end the program.
+    void FocusLeftOnVergleichGoesToBerechnen()
+    {
+        Choose(File(QStringLiteral("first.exe"), "a"));
+        QVERIFY(Click(Form->ButtonHash).empty());
+        QVERIFY(ShowActive(Form)); // offscreen activates nothing after a dialog
+        Form->ButtonVergleich->setFocus();
+        QVERIFY(Form->ButtonVergleich->hasFocus());
+        Choose(File(QStringLiteral("second.exe"), "b"));
+        QVERIFY(!Form->ButtonVergleich->isEnabled());
+        QCOMPARE(Form->focusWidget(), static_cast<QWidget*>(Form->ButtonHash));
+        QVERIFY(ShowActive(Form));
+        TBoxCloser Closer;
+        QTest::keyClick(Form->windowHandle(), Qt::Key_Space); // as from the keyboard
+        QVERIFY(Form->isVisible());
+        QCOMPARE(Form->Edit1->text(), OpenSslDigest("b"));
+    }
 };
 
 // As the program's own main: the windows scale themselves, Qt's scaling is off.
