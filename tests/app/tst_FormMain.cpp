@@ -125,7 +125,7 @@ private:
         Opened.emplace_back(Dialog);
         // Opened from a mnemonic's delayed click, the offscreen platform leaves
         // the main window active; a window manager would activate the dialog.
-        if (!QTest::qWaitForWindowActive(Dialog, 500)) {
+        if (!QTest::qWaitForWindowActive(Dialog, 2000)) { // generous for a loaded machine
             Active = false;
             Dialog->activateWindow();
             [[maybe_unused]] const bool Now = QTest::qWaitForWindowActive(Dialog);
@@ -597,7 +597,8 @@ private slots:
             QCOMPARE(QApplication::activeModalWidget(), Dialog);
             QCOMPARE(QGuiApplication::modalWindow(), Dialog->windowHandle());
             QVERIFY(Dialog->isModal());
-            QCOMPARE(QApplication::activeWindow(), Dialog);
+            // QApplication follows the platform's activation only as it handles events.
+            QTRY_COMPARE(QApplication::activeWindow(), Dialog);
             DialogAnswers(QStringLiteral("/nonexistent")); // counts runs should Alt+A get through
             // Through the window system, where Qt applies the modal blocking.
             QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, CentreInWindow(Form->ButtonClose));
