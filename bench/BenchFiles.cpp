@@ -10,6 +10,9 @@
 #include <random>
 #include <vector>
 
+#include "FileStream.h"
+#include "Ripemd160.h"
+
 namespace {
 
 constexpr std::uint64_t MiB = 1 << 20;
@@ -58,4 +61,23 @@ const TBenchFiles& Files()
 {
     static const TBenchFiles Instance;
     return Instance;
+}
+
+std::vector<std::uint8_t> RandomBytes(std::size_t Size)
+{
+    std::vector<std::uint8_t> Bytes(Size);
+    std::mt19937 Rng(1);
+    for (auto& B : Bytes)
+        B = static_cast<std::uint8_t>(Rng());
+    return Bytes;
+}
+
+void HashMemory(const std::vector<std::uint8_t>& Data, std::uint64_t Total, std::uint8_t (&Digest)[20])
+{
+    TDCP_ripemd160 Hash;
+    Hash.Init();
+    for (std::uint64_t Done = 0; Done < Total; Done += Data.size())
+        for (std::size_t At = 0; At < Data.size(); At += ReadBlockSize)
+            Hash.Update(Data.data() + At, static_cast<std::uint32_t>(ReadBlockSize));
+    Hash.Final(Digest);
 }

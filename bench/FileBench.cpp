@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -44,24 +43,10 @@ void HashFileLikeTheHandler(const std::string& Path, std::uint8_t (&Digest)[20])
     Hash.Final(Digest);
 }
 
-// The same number of bytes through the engine from memory, in the same pieces.
-void HashMemory(const std::vector<std::uint8_t>& Data, std::uint64_t Total, std::uint8_t (&Digest)[20])
-{
-    TDCP_ripemd160 Hash;
-    Hash.Init();
-    for (std::uint64_t Done = 0; Done < Total; Done += Data.size())
-        for (std::size_t At = 0; At < Data.size(); At += ReadBlockSize)
-            Hash.Update(Data.data() + At, static_cast<std::uint32_t>(ReadBlockSize));
-    Hash.Final(Digest);
-}
-
 void BM_FileVsMemory(benchmark::State& State)
 {
     const std::string& Path = Files().Large;
-    std::vector<std::uint8_t> Memory(64 * MiB);
-    std::mt19937 Rng(1);
-    for (auto& B : Memory)
-        B = static_cast<std::uint8_t>(Rng());
+    const std::vector<std::uint8_t> Memory = RandomBytes(64 * MiB);
     std::uint8_t Digest[20];
     HashFileLikeTheHandler(Path, Digest); // into the page cache
 

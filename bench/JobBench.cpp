@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -68,24 +67,11 @@ bool HashLikeTheWindow(QWidget& Window, const std::string& Path, std::vector<std
     return Run.Outcome == THashJob::TOutcome::Done;
 }
 
-void HashMemory(const std::vector<std::uint8_t>& Data, std::uint64_t Total, std::uint8_t (&Digest)[20])
-{
-    TDCP_ripemd160 Hash;
-    Hash.Init();
-    for (std::uint64_t Done = 0; Done < Total; Done += Data.size())
-        for (std::size_t At = 0; At < Data.size(); At += ReadBlockSize)
-            Hash.Update(Data.data() + At, static_cast<std::uint32_t>(ReadBlockSize));
-    Hash.Final(Digest);
-}
-
 void BM_JobVsMemory(benchmark::State& State)
 {
     App();
     QWidget Window;
-    std::vector<std::uint8_t> Memory(64 * MiB);
-    std::mt19937 Rng(1);
-    for (auto& B : Memory)
-        B = static_cast<std::uint8_t>(Rng());
+    const std::vector<std::uint8_t> Memory = RandomBytes(64 * MiB);
     std::vector<std::uint8_t> JobDigest;
     std::uint8_t Digest[20];
     if (!HashLikeTheWindow(Window, Files().Large, JobDigest)) { // into the page cache
