@@ -14,6 +14,15 @@
 class TCommandLineTest : public QObject {
     Q_OBJECT
 
+    // This process's environment with no display and no platform chosen.
+    static QProcessEnvironment WithoutDisplay()
+    {
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            Environment.remove(QString::fromLatin1(Name));
+        return Environment;
+    }
+
 private slots:
     void Parsing_data()
     {
@@ -184,10 +193,7 @@ private slots:
         QFETCH(QByteArray, StderrStart);
 
         QProcess Program;
-        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            Environment.remove(QString::fromLatin1(Name));
-        Program.setProcessEnvironment(Environment);
+        Program.setProcessEnvironment(WithoutDisplay());
         Program.start(QStringLiteral(WERTSPIEGEL_PROGRAM), Arguments);
         QVERIFY(Program.waitForFinished(30000));
         QCOMPARE(Program.exitStatus(), QProcess::NormalExit);
@@ -215,9 +221,7 @@ private slots:
         QFETCH(QString, Name);
         QFETCH(QString, Value);
         QProcess Program;
-        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-        for (const char* Unset : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            Environment.remove(QString::fromLatin1(Unset));
+        QProcessEnvironment Environment = WithoutDisplay();
         Environment.insert(Name, Value);
         Program.setProcessEnvironment(Environment);
         Program.start(QStringLiteral(WERTSPIEGEL_PROGRAM), QStringList{});
