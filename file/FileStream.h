@@ -2,14 +2,11 @@
 // Holding and reading the chosen file without Qt, so that the benchmark runs the
 // very read loop that ButtonHashClick runs.
 //
-// Linux has no "no sharing" open mode: the stream opens read-only and non-blocking
-// (a FIFO or device can neither hang the open nor be read forever), refuses
-// anything that is not a regular file and holds an exclusive advisory flock until
-// it is released. A read error throws instead of looking like the end of the file,
-// and the file's size and times are compared after the last read, since an
-// advisory lock does not keep other writers out.
-#include <sys/stat.h>
-
+// The stream holds the file exclusively from the open to the release and refuses
+// anything that is not a regular file; how it does so is the system's part, in
+// FileSystem.h with one implementation per system. A read error throws instead
+// of looking like the end of the file, and the file's size and times are
+// compared after the last read.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,6 +15,7 @@
 #include <string>
 
 #include "Exception.h"
+#include "FileSystem.h"
 
 class TDCP_hash;
 
@@ -35,8 +33,8 @@ public:
 
 class TFileStream {
 public:
-    // NativePath: the file name in the file system's encoding; DisplayPath: the
-    // same name as UTF-8 for the message.
+    // NativePath: the file name in the file system's encoding (UTF-8 on Windows,
+    // turned into UTF-16 inside); DisplayPath: the same name as UTF-8 for the message.
     TFileStream(const std::string& NativePath, const std::string& DisplayPath);
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
@@ -52,7 +50,7 @@ public:
     // the copy would cost the hashing a few per cent.
     std::span<const std::uint8_t> ReadBlock(std::span<std::uint8_t> Buffer);
     static constexpr std::size_t ReadAheadSize = 256 * 1024;
-    // Throws EReadError when size, modification or change time differ from the open.
+    // Throws EReadError when the size or the times differ from the open.
     void CheckUnchanged() const;
     // Closes the file (and so drops the lock); later calls do nothing. A
     // read-ahead thread is stopped and waited for first.
@@ -66,9 +64,10 @@ public:
     // The read-ahead thread's reads: larger, since each one costs a hand-over.
     static constexpr std::size_t BackgroundReadSize = 1024 * 1024;
 
-    int Handle() const { return Fd; }
+    TFileHandle Handle() const { return Fd; }
+    bool IsOpen() const { return Fd != NoFileHandle; }
     // The file's size at the open, and the bytes Read has handed out so far.
-    std::uint64_t Size() const { return static_cast<std::uint64_t>(Opened.st_size); }
+    std::uint64_t Size() const { return Opened.Size; }
     std::uint64_t Delivered() const { return DeliveredBytes; }
 
 private:
@@ -77,12 +76,12 @@ private:
     void Fill();
 
     std::unique_ptr<TReadAhead> Background;
-    int Fd = -1;
-    struct stat Opened {};
+    TFileHandle Fd = NoFileHandle;
+    TFileStamp Opened;
     std::unique_ptr<std::uint8_t[]> Ahead;
     std::size_t AheadBegin = 0, AheadEnd = 0;
     bool AtEnd = false;
-    int ReadError = 0; // the first failed read's error, reported again by later reads
+    TSystemError ReadError = 0; // the first failed read's error, reported again by later reads
     std::uint64_t DeliveredBytes = 0;
 };
 
@@ -95,7 +94,3 @@ inline constexpr std::size_t ReadBlockSize = 16384;
 void HashFileStream(TFileStream& Stream, TDCP_hash& Hash,
                     std::span<std::uint8_t, ReadBlockSize> Buffer,
                     const std::function<void()>& AfterRead = {});
-
-// The system's description of Error in the current locale, without the closing
-// full stop and line break that some descriptions carry.
-std::string SystemErrorText(int Error);

@@ -4,10 +4,6 @@
 // also runs under ThreadSanitizer.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -61,13 +57,7 @@ public:
 
 class HashJobTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* Tmp = std::getenv("TMPDIR");
-        std::string Template = std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/wertspiegel-job-XXXXXX";
-        ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-        Dir = Template;
-    }
+    void SetUp() override { Dir = MakeTestDir("wertspiegel-job-"); }
     void TearDown() override
     {
         std::error_code Ignored;
@@ -107,7 +97,7 @@ TEST_P(HashJobDigest, SameAsTheEngineInMemory)
         EXPECT_FALSE(Job.Error());
     }
     EXPECT_EQ(FinishedCalls, 1);
-    EXPECT_EQ(Stream.Handle(), -1);
+    EXPECT_FALSE(Stream.IsOpen());
     EXPECT_TRUE(LockIsFree(Path));
 }
 
@@ -162,9 +152,9 @@ TEST_F(HashJobTest, CancelStopsTheWorker)
     Hash.Init();
     TFileStream Stream(Path, Path);
     std::atomic<int> Reads{0};
-    std::atomic<pid_t> Worker{0};
+    std::atomic<TThreadId> Worker{0};
     THashJob Job(Stream, Hash, [&] {
-        Worker = ::gettid();
+        Worker = CurrentThreadId();
         ++Reads;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     });
@@ -179,7 +169,7 @@ TEST_F(HashJobTest, CancelStopsTheWorker)
     EXPECT_TRUE(Job.Digest().empty());
     EXPECT_GE(Job.BytesRead(), Seen);
     EXPECT_LT(Job.BytesRead(), Data.size());
-    EXPECT_EQ(Stream.Handle(), -1);
+    EXPECT_FALSE(Stream.IsOpen());
     EXPECT_TRUE(LockIsFree(Path));
     EXPECT_FALSE(ThreadAlive(Worker));
 }
@@ -191,11 +181,11 @@ TEST_F(HashJobTest, DestructionCancelsAndJoins)
     TDCP_ripemd160 Hash;
     Hash.Init();
     TFileStream Stream(Path, Path);
-    std::atomic<pid_t> Worker{0};
+    std::atomic<TThreadId> Worker{0};
     {
         std::atomic<int> Reads{0};
         THashJob Job(Stream, Hash, [&] {
-            Worker = ::gettid();
+            Worker = CurrentThreadId();
             ++Reads;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
@@ -203,7 +193,7 @@ TEST_F(HashJobTest, DestructionCancelsAndJoins)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(ThreadAlive(Worker));
-    EXPECT_EQ(Stream.Handle(), -1);
+    EXPECT_FALSE(Stream.IsOpen());
     EXPECT_TRUE(LockIsFree(Path));
 }
 
@@ -216,16 +206,14 @@ TEST_F(HashJobTest, FileChangedWhileReadIsHandedOver)
     Hash.Init();
     TFileStream Stream(Path, Path);
     THashJob Job(Stream, Hash, [&, Reads = 0]() mutable {
-        if (++Reads != 1)
-            return;
-        std::ofstream Out(Path, std::ios::binary | std::ios::app);
-        Out << 'x';
+        if (++Reads == 1)
+            ChangeHeldFile(Path);
     });
     Job.Wait();
     ASSERT_EQ(Job.Outcome(), THashJob::TOutcome::Failed);
     EXPECT_TRUE(Job.Digest().empty());
     EXPECT_THROW(std::rethrow_exception(Job.Error()), EReadError);
-    EXPECT_EQ(Stream.Handle(), -1);
+    EXPECT_FALSE(Stream.IsOpen());
     EXPECT_TRUE(LockIsFree(Path));
 }
 
@@ -243,7 +231,7 @@ TEST_F(HashJobTest, EngineFailureIsHandedOver)
     } catch (const std::runtime_error& Error) {
         EXPECT_STREQ(Error.what(), "engine failed");
     }
-    EXPECT_EQ(Stream.Handle(), -1);
+    EXPECT_FALSE(Stream.IsOpen());
 }
 
 // The progress count only grows and is read while the worker writes it.

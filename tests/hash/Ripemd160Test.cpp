@@ -4,9 +4,11 @@
 // way to set a context's bit count by hand.
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <gtest/gtest.h>
+#if WERTSPIEGEL_HAS_OPENSSL
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <openssl/ripemd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -102,6 +104,7 @@ void ExpectInvariants(const State& s, std::uint64_t bytesAbsorbed)
     ASSERT_EQ((std::uint64_t{s.BitCountHigh} << 32) | s.BitCountLow, bytesAbsorbed * 8);
 }
 
+#if WERTSPIEGEL_HAS_OPENSSL
 const EVP_MD* OracleMd()
 {
     static const EVP_MD* md = [] {
@@ -121,6 +124,7 @@ Digest OracleDigest(const Bytes& m)
         ADD_FAILURE() << "OpenSSL RIPEMD-160 failed";
     return d;
 }
+#endif
 
 Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -206,11 +210,15 @@ TEST(Ripemd160, PublishedVectorsAllWays)
         SCOPED_TRACE(v.Name);
         const Bytes m = ToBytes(v.Message);
         ExpectDigestAllWays(m, v.Digest, rng);
+#if WERTSPIEGEL_HAS_OPENSSL
         // The random messages below rely on the oracle.
         EXPECT_EQ(Hex(OracleDigest(m)), v.Digest) << "OpenSSL disagrees with the table";
+#endif
     }
 }
 
+// Cross builds for Windows have no OpenSSL beside them; the table above holds there.
+#if WERTSPIEGEL_HAS_OPENSSL
 TEST(Ripemd160, RandomMessagesMatchOpenSsl)
 {
     ASSERT_NE(OracleMd(), nullptr) << "OpenSSL offers no RIPEMD-160";
@@ -229,6 +237,7 @@ TEST(Ripemd160, RandomMessagesMatchOpenSsl)
             return;
     }
 }
+#endif
 
 // --- Lifecycle ---------------------------------------------------------------
 
@@ -414,6 +423,7 @@ TEST(Ripemd160, BitCountCarries)
     }
 }
 
+#if WERTSPIEGEL_HAS_OPENSSL
 // Final pads with the bit count as it stands, low word first. OpenSSL's
 // low-level context keeps the same two words, so both get the count by hand.
 TEST(Ripemd160, FinalWritesTheBitCountLowWordFirst)
@@ -439,6 +449,7 @@ TEST(Ripemd160, FinalWritesTheBitCountLowWordFirst)
         EXPECT_EQ(Hex(ours), Hex(theirs));
     }
 }
+#endif
 
 TEST(Ripemd160, IdentityInEveryStateAndAfterAssignment)
 {

@@ -1,0 +1,47 @@
+#pragma once
+// The system's side of TFileStream, one implementation per system
+// (FileSystemPosix.cpp, FileSystemWindows.cpp), chosen by the build.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#ifdef _WIN32
+using TFileHandle = void*; // HANDLE
+inline const TFileHandle NoFileHandle = reinterpret_cast<TFileHandle>(static_cast<std::intptr_t>(-1));
+using TSystemError = unsigned long; // GetLastError
+#else
+using TFileHandle = int;
+inline constexpr TFileHandle NoFileHandle = -1;
+using TSystemError = int; // errno
+#endif
+
+// What must stay the same from the open to the end of the reading.
+struct TFileStamp {
+    std::uint64_t Size = 0;
+    std::int64_t Modified = 0; // in the system's own units
+    std::int64_t Changed = 0;  // the inode's change time where the system has one
+    bool operator==(const TFileStamp&) const = default;
+};
+
+// Opens the regular file Path for reading and holds it so that no other
+// program writes it until CloseFile; fills Stamp. Throws EFOpenError with
+// the German message that names DisplayPath.
+TFileHandle OpenFileExclusive(const std::string& Path, const std::string& DisplayPath, TFileStamp& Stamp);
+
+// Reads up to Size bytes: the count, 0 at the end, or -1 with Error set.
+std::int64_t ReadFileSome(TFileHandle File, void* Buffer, std::size_t Size, TSystemError& Error);
+
+// The file's stamp now; throws EReadError when the system cannot tell.
+TFileStamp StampOf(TFileHandle File);
+
+void CloseFile(TFileHandle File) noexcept;
+
+// The error a failed read reports when the system gave none.
+TSystemError GenericReadError() noexcept;
+
+// The system's description of Error in the user's language, without the closing
+// full stop and line break that some descriptions carry.
+std::string SystemErrorText(TSystemError Error);
+
+// "Datei %s kann nicht geöffnet werden. %s"
+std::string OpenErrorText(const std::string& DisplayPath, const std::string& Reason);

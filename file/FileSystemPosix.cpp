@@ -1,0 +1,113 @@
+// The file stream's system part on Linux and other POSIX systems. There is no
+// "no sharing" open mode: the file is opened read-only and non-blocking (a FIFO
+// or device can neither hang the open nor be read forever), anything that is
+// not a regular file is refused, and an exclusive advisory flock is held until
+// the close. Since an advisory lock does not keep other writers out, the stamp
+// carries the change time as well.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "FileStream.h"
+#include "FileSystem.h"
+
+namespace {
+
+// Our own words where the system has no error to describe.
+std::string NotRegularText(mode_t Mode)
+{
+    if (S_ISDIR(Mode))
+        return "Es ist ein Verzeichnis und keine gewöhnliche Datei";
+    if (S_ISFIFO(Mode))
+        return "Es ist eine Pipe und keine gewöhnliche Datei";
+    if (S_ISCHR(Mode) || S_ISBLK(Mode))
+        return "Es ist ein Gerät und keine gewöhnliche Datei";
+    if (S_ISSOCK(Mode))
+        return "Es ist ein Socket und keine gewöhnliche Datei";
+    return "Es ist keine gewöhnliche Datei";
+}
+
+// The system would say "Resource temporarily unavailable", which tells the user nothing.
+const char* const InUseText = "Die Datei wird von einem anderen Programm verwendet";
+
+std::int64_t Nanoseconds(const timespec& Time)
+{
+    return static_cast<std::int64_t>(Time.tv_sec) * 1000000000 + Time.tv_nsec;
+}
+
+TFileStamp StampFrom(const struct stat& Status)
+{
+    return {static_cast<std::uint64_t>(Status.st_size), Nanoseconds(Status.st_mtim), Nanoseconds(Status.st_ctim)};
+}
+
+} // namespace
+
+std::string SystemErrorText(TSystemError Error)
+{
+    char Buffer[256];
+    // GNU strerror_r: follows LC_MESSAGES, which the application set from the user's locale.
+    std::string Text = strerror_r(Error, Buffer, sizeof Buffer);
+    while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r' || Text.back() == '.'))
+        Text.pop_back();
+    return Text;
+}
+
+TSystemError GenericReadError() noexcept
+{
+    return EIO;
+}
+
+TFileHandle OpenFileExclusive(const std::string& Path, const std::string& DisplayPath, TFileStamp& Stamp)
+{
+    // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (Fd < 0)
+        throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(errno)));
+    // Closes the file again and reports Why as the open error. Why is built
+    // before the close, so errno is still the failed call's.
+    const auto Refuse = [&](const std::string& Why) {
+        ::close(Fd);
+        throw EFOpenError(OpenErrorText(DisplayPath, Why));
+    };
+    struct stat Status {};
+    if (::fstat(Fd, &Status) != 0)
+        Refuse(SystemErrorText(errno));
+    if (!S_ISREG(Status.st_mode))
+        Refuse(NotRegularText(Status.st_mode));
+    // Non-blocking was for the open only. Reads of a regular file wait for the
+    // disk; open(2) warns that a later kernel may honour the flag there too.
+    const int Flags = ::fcntl(Fd, F_GETFL);
+    if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0)
+        Refuse(SystemErrorText(errno));
+    if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
+        Refuse(errno == EWOULDBLOCK ? InUseText : SystemErrorText(errno));
+    Stamp = StampFrom(Status);
+    return Fd;
+}
+
+std::int64_t ReadFileSome(TFileHandle File, void* Buffer, std::size_t Size, TSystemError& Error)
+{
+    ssize_t N = 0;
+    do
+        N = ::read(File, Buffer, Size);
+    while (N < 0 && errno == EINTR);
+    Error = N < 0 ? errno : 0;
+    return N;
+}
+
+TFileStamp StampOf(TFileHandle File)
+{
+    struct stat Now {};
+    if (::fstat(File, &Now) != 0)
+        throw EReadError("Lesefehler: " + SystemErrorText(errno));
+    return StampFrom(Now);
+}
+
+void CloseFile(TFileHandle File) noexcept
+{
+    ::close(File);
+}

@@ -1,0 +1,156 @@
+// The file stream's system part on Windows: the file is opened with no sharing,
+// so no other program can write (or read) it until the close; anything that is
+// not a file on a disk is refused. Names arrive as UTF-8 and go to the system
+// as UTF-16, so that names outside the ANSI code page work.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "FileStream.h"
+#include "FileSystem.h"
+
+namespace {
+
+// The system would say "The process cannot access the file because it is being
+// used by another process": ours says the same in the program's language.
+const char* const InUseText = "Die Datei wird von einem anderen Programm verwendet";
+
+std::wstring Wide(const std::string& Text)
+{
+    if (Text.empty())
+        return {};
+    const int Length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(),
+                                             static_cast<int>(Text.size()), nullptr, 0);
+    if (Length <= 0)
+        return {};
+    std::wstring Result(static_cast<std::size_t>(Length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(), static_cast<int>(Text.size()),
+                          Result.data(), Length);
+    return Result;
+}
+
+std::string Utf8(const wchar_t* Text, int Length)
+{
+    const int Size = ::WideCharToMultiByte(CP_UTF8, 0, Text, Length, nullptr, 0, nullptr, nullptr);
+    if (Size <= 0)
+        return {};
+    std::string Result(static_cast<std::size_t>(Size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, Text, Length, Result.data(), Size, nullptr, nullptr);
+    return Result;
+}
+
+// Our own words where the system has no error to describe.
+std::string NotRegularText(DWORD Type, DWORD Attributes)
+{
+    if (Attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return "Es ist ein Verzeichnis und keine gewöhnliche Datei";
+    if (Type == FILE_TYPE_PIPE)
+        return "Es ist eine Pipe und keine gewöhnliche Datei";
+    if (Type == FILE_TYPE_CHAR)
+        return "Es ist ein Gerät und keine gewöhnliche Datei";
+    return "Es ist keine gewöhnliche Datei";
+}
+
+std::string ErrorReason(DWORD Error)
+{
+    return Error == ERROR_SHARING_VIOLATION || Error == ERROR_LOCK_VIOLATION ? InUseText
+                                                                             : SystemErrorText(Error);
+}
+
+TFileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& Info)
+{
+    TFileStamp Stamp;
+    Stamp.Size = (std::uint64_t{Info.nFileSizeHigh} << 32) | Info.nFileSizeLow;
+    Stamp.Modified = static_cast<std::int64_t>((std::uint64_t{Info.ftLastWriteTime.dwHighDateTime} << 32)
+                                               | Info.ftLastWriteTime.dwLowDateTime);
+    return Stamp;
+}
+
+} // namespace
+
+std::string SystemErrorText(TSystemError Error)
+{
+    wchar_t* Buffer = nullptr;
+    // The user's language, as the system offers it; the program's German texts
+    // stand around it.
+    const DWORD Length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        Error, 0, reinterpret_cast<wchar_t*>(&Buffer), 0, nullptr);
+    std::string Text;
+    if (Length > 0 && Buffer)
+        Text = Utf8(Buffer, static_cast<int>(Length));
+    if (Buffer)
+        ::LocalFree(Buffer);
+    while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r' || Text.back() == '.' || Text.back() == ' '))
+        Text.pop_back();
+    if (Text.empty())
+        Text = "Systemfehler " + std::to_string(Error);
+    return Text;
+}
+
+TSystemError GenericReadError() noexcept
+{
+    return ERROR_READ_FAULT;
+}
+
+TFileHandle OpenFileExclusive(const std::string& Path, const std::string& DisplayPath, TFileStamp& Stamp)
+{
+    const std::wstring Name = Wide(Path);
+    if (Name.empty() && !Path.empty())
+        throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(ERROR_NO_UNICODE_TRANSLATION)));
+    // BACKUP_SEMANTICS opens a directory too, so that it is refused in our words
+    // below instead of with "access denied". It grants no rights beyond the
+    // caller's unless the caller holds the backup privilege, and only reads are asked for.
+    const HANDLE File = ::CreateFileW(Name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS,
+                                      nullptr);
+    if (File == INVALID_HANDLE_VALUE)
+        throw EFOpenError(OpenErrorText(DisplayPath, ErrorReason(::GetLastError())));
+    // Closes the file again and reports Why as the open error.
+    const auto Refuse = [&](const std::string& Why) {
+        ::CloseHandle(File);
+        throw EFOpenError(OpenErrorText(DisplayPath, Why));
+    };
+    const DWORD Type = ::GetFileType(File);
+    if (Type != FILE_TYPE_DISK)
+        Refuse(NotRegularText(Type, 0));
+    BY_HANDLE_FILE_INFORMATION Info{};
+    if (!::GetFileInformationByHandle(File, &Info))
+        Refuse(SystemErrorText(::GetLastError()));
+    if (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        Refuse(NotRegularText(Type, Info.dwFileAttributes));
+    Stamp = StampFrom(Info);
+    return File;
+}
+
+std::int64_t ReadFileSome(TFileHandle File, void* Buffer, std::size_t Size, TSystemError& Error)
+{
+    const DWORD Ask = static_cast<DWORD>(std::min<std::size_t>(Size, std::numeric_limits<DWORD>::max()));
+    DWORD Got = 0;
+    if (!::ReadFile(File, Buffer, Ask, &Got, nullptr)) {
+        Error = ::GetLastError();
+        return -1;
+    }
+    Error = 0;
+    return Got;
+}
+
+TFileStamp StampOf(TFileHandle File)
+{
+    BY_HANDLE_FILE_INFORMATION Info{};
+    if (!::GetFileInformationByHandle(File, &Info))
+        throw EReadError("Lesefehler: " + SystemErrorText(::GetLastError()));
+    return StampFrom(Info);
+}
+
+void CloseFile(TFileHandle File) noexcept
+{
+    ::CloseHandle(File);
+}
