@@ -13,7 +13,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One .exe per test, without MinGW's runtime DLLs beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(WERTSPIEGEL_WINE NAMES wine)
+  find_program(WERTSPIEGEL_WINE NAMES wine64 wine PATHS /usr/lib/wine)
   if(WERTSPIEGEL_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${WERTSPIEGEL_WINE})
   endif()
