@@ -1,4 +1,4 @@
-# Sourced by scripts/run and scripts/test: installs with apt-get whatever of the
+# Sourced by the scripts that build, test or package: installs with apt-get whatever of the
 # build and test dependencies is missing (Debian 12, run as root).
 wertspiegel_packages=(
   g++ make cmake pkg-config
@@ -44,7 +44,7 @@ wertspiegel_apt_locked() {
 # covers dpkg's locks, but apt-get update (apt 2.6) fails at once while the
 # lists' lock is held: that is tried again until the same deadline.
 wertspiegel_apt_get() {
-  local deadline=$((SECONDS + wertspiegel_apt_lock_timeout)) said= status err
+  local deadline=$((SECONDS + wertspiegel_apt_lock_timeout)) said='' status err
   err=$(mktemp)
   while :; do
     if [ -z "$said" ] && wertspiegel_apt_locked; then
