@@ -1,4 +1,4 @@
-# Sourced by scripts/run and scripts/test: installs with apt-get whatever of the
+# Sourced by the scripts that build, test or package: installs with apt-get whatever of the
 # build and test dependencies is missing (Debian 12, run as root).
 wertspiegel_packages=(
   g++ make cmake pkg-config
@@ -22,6 +22,59 @@ wertspiegel_generate_locale() {
   locale-gen >/dev/null
 }
 
+# How long apt-get waits for another package manager (an apt-get in another
+# terminal, a desktop's unattended upgrades) to let go of its lock.
+wertspiegel_apt_lock_timeout=${WERTSPIEGEL_APT_LOCK_TIMEOUT:-300}
+
+# True when a process holds one of apt's locks. apt takes fcntl locks, which
+# flock(1) does not see; /proc/locks lists them as major:minor:inode.
+wertspiegel_apt_locked() {
+  local f dev id
+  for f in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock; do
+    [ -e "$f" ] || continue
+    dev=$(stat -c %d "$f")
+    id=$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) \
+      "$(stat -c %i "$f")")
+    grep -q " $id " /proc/locks && return 0
+  done
+  return 1
+}
+
+# apt-get "$@", waiting for the package manager's lock. DPkg::Lock::Timeout
+# covers dpkg's locks, but apt-get update (apt 2.6) fails at once while the
+# lists' lock is held: that is tried again until the same deadline.
+wertspiegel_apt_get() {
+  local deadline=$((SECONDS + wertspiegel_apt_lock_timeout)) said='' status err
+  err=$(mktemp)
+  while :; do
+    if [ -z "$said" ] && wertspiegel_apt_locked; then
+      said=1
+      echo "Waiting for the package manager's lock (another apt-get or an automatic update holds it)," \
+        "at most ${wertspiegel_apt_lock_timeout} s …" >&2
+    fi
+    status=0
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) \
+      "$@" 2>"$err" || status=$?
+    if [ "$status" -ne 0 ] && grep -q 'Could not get lock\|Unable to acquire the dpkg\|Unable to lock' "$err"; then
+      if ((SECONDS < deadline)); then
+        if [ -z "$said" ]; then
+          said=1
+          echo "Waiting for the package manager's lock, at most ${wertspiegel_apt_lock_timeout} s …" >&2
+        fi
+        sleep 2
+        continue
+      fi
+      rm -f "$err"
+      echo "apt-get $1: the package manager's lock was not released within ${wertspiegel_apt_lock_timeout} s" \
+        "(WERTSPIEGEL_APT_LOCK_TIMEOUT sets the wait)." >&2
+      return 1
+    fi
+    cat "$err" >&2
+    rm -f "$err"
+    return "$status"
+  done
+}
+
 wertspiegel_install_missing() {
   local missing=() p
   for p in "${wertspiegel_packages[@]}" "$@"; do
@@ -33,8 +86,8 @@ wertspiegel_install_missing() {
       echo "Missing packages and not root: ${missing[*]}" >&2
       return 1
     fi
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    wertspiegel_apt_get update -qq || return 1
+    wertspiegel_apt_get install -y -qq --no-install-recommends "${missing[@]}" || return 1
   fi
   wertspiegel_generate_locale
 }

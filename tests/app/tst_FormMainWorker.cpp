@@ -22,9 +22,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -32,6 +35,7 @@
 #include "CommandLine.h"
 #include "FileDialogDriver.h"
 #include "FileProbes.h"
+#include "FileStream.h"
 #include "HashRun.h"
 #include "OpenWith.h"
 #include "ScreenDensity.h"
@@ -291,6 +295,108 @@ private slots:
         QCOMPARE(Form->Edit1->text(), QString());
     }
 
+    // The share, the speed and the time left match what the worker has read:
+    // the worker stops at a known block, the texts are cleared, and the next
+    // periodic update is read. The window's clock starts after this test's and
+    // shows the progress window no earlier than ProgressDelayMs after its own
+    // start; that bounds the seconds it divides by.
+    void ProgressShowsWhatWasRead()
+    {
+        constexpr std::uint64_t Total = 8 << 20;
+        constexpr std::uint64_t StopAt = 129; // the worker waits in the hook after this read
+        const QString Path = File(QStringLiteral("viertel.exe"), QByteArray(Total, 'v'));
+        std::mutex Mutex;
+        std::condition_variable Changed;
+        std::uint64_t Reads = 0;
+        bool Stopped = false, Released = false;
+        const auto Release = [&] {
+            const std::lock_guard Lock(Mutex);
+            Released = true;
+            Changed.notify_all();
+        };
+        Form->AfterRead = [&] {
+            std::unique_lock Lock(Mutex);
+            if (++Reads != StopAt)
+                return;
+            Stopped = true;
+            Changed.wait_for(Lock, std::chrono::seconds(60), [&] { return Released; });
+        };
+        // The counter follows each read, on either side of the hook.
+        const std::uint64_t DoneLow = (StopAt - 1) * ReadBlockSize, DoneHigh = StopAt * ReadBlockSize;
+        Choose(Path);
+        QVERIFY(ShowActive(Form));
+
+        QElapsedTimer Since;
+        const auto Now = [&Since] { return static_cast<double>(Since.nsecsElapsed()) / 1e9; };
+        double Seen = -1, Marked = -1, Read = -1;
+        QString Share, Speed, Left;
+        int Bar = -1;
+        TWhileComputing* WhileRef = nullptr;
+        TWhileComputing While(
+            Form, [&](TFormProgress*) { Seen = Now(); },
+            [&] {
+                if (!WhileRef || !WhileRef->Progress || Read >= 0)
+                    return;
+                TFormProgress* P = WhileRef->Progress;
+                if (Marked < 0) {
+                    const std::lock_guard Lock(Mutex);
+                    if (!Stopped)
+                        return;
+                    Marked = Now();
+                    P->LabelSpeed->clear();
+                    P->LabelTimeLeft->clear();
+                    P->ProgressBar->setFormat(QString());
+                    P->ProgressBar->setValue(0);
+                    return;
+                }
+                if (P->LabelSpeed->text().isEmpty())
+                    return;
+                Read = Now();
+                Share = P->ProgressBar->text();
+                Bar = P->ProgressBar->value();
+                Speed = P->LabelSpeed->text();
+                Left = P->LabelTimeLeft->text();
+                Release();
+                QTest::mouseClick(P->ButtonCancel, Qt::LeftButton);
+            });
+        WhileRef = &While;
+        Since.start();
+        Form->ButtonHash->click();
+        Release();
+        QVERIFY(Read > 0);
+
+        QCOMPARE(Share, QStringLiteral("25\u00A0%"));
+        QVERIFY2(Bar >= int(DoneLow * 1000 / Total) && Bar <= int(DoneHigh * 1000 / Total),
+                 qPrintable(QString::number(Bar)));
+
+        // The window's seconds at that update lie between these two.
+        const double Latest = Read;
+        const double Earliest = Marked - (Seen - ProgressDelayMs / 1000.0);
+        QVERIFY(Earliest > 0);
+        const QString Info = QStringLiteral("%1 | %2 | window's seconds between %3 and %4")
+                                 .arg(Speed, Left).arg(Earliest).arg(Latest);
+
+        const QString SpeedPrefix = QStringLiteral("Geschwindigkeit: "), SpeedSuffix = QStringLiteral(" MB/s");
+        QVERIFY2(Speed.startsWith(SpeedPrefix) && Speed.endsWith(SpeedSuffix), qPrintable(Info));
+        bool Number = false;
+        const QString Figure = Speed.mid(SpeedPrefix.size(), Speed.size() - SpeedPrefix.size() - SpeedSuffix.size());
+        const double MBs = QLocale(QLocale::German).toDouble(Figure, &Number);
+        QVERIFY2(Number, qPrintable(Info));
+        const double Rounding = 0.05; // one decimal shown
+        QVERIFY2(MBs >= DoneLow / Latest / 1e6 - Rounding && MBs <= DoneHigh / Earliest / 1e6 + Rounding,
+                 qPrintable(Info));
+
+        const QString LeftPrefix = QStringLiteral("Verbleibende Zeit: etwa "), LeftSuffix = QStringLiteral(" s");
+        QVERIFY2(Left.startsWith(LeftPrefix) && Left.endsWith(LeftSuffix), qPrintable(Info));
+        const int Seconds =
+            Left.mid(LeftPrefix.size(), Left.size() - LeftPrefix.size() - LeftSuffix.size()).toInt(&Number);
+        QVERIFY2(Number, qPrintable(Info));
+        const double LeftLow = double(Total - DoneHigh) * Earliest / double(DoneHigh);
+        const double LeftHigh = double(Total - DoneLow) * Latest / double(DoneLow);
+        QVERIFY2(Seconds >= std::ceil(LeftLow) && Seconds <= std::ceil(LeftHigh), qPrintable(Info));
+        qInfo("%s", qPrintable(Info));
+    }
+
     void ProgressTexts()
     {
         QCOMPARE(TFormProgress::SpeedText(540.26e6), QStringLiteral("Geschwindigkeit: 540,3 MB/s"));
@@ -382,6 +488,53 @@ private slots:
         QVERIFY(Closer.Seen.empty());
         QVERIFY(Form->Edit1->text().isEmpty());
         QVERIFY(!Form->findChild<TFormProgress*>());
+    }
+
+    // The moment the main window's close is handled during a computation, the
+    // worker has ended and the file's lock is free: the close waits for them,
+    // not the event loop afterwards.
+    void CloseReturnsWithTheWorkerEnded_data()
+    {
+        QTest::addColumn<bool>("WithProgress");
+        QTest::newRow("before the progress window") << false;
+        QTest::newRow("with the progress window") << true;
+    }
+
+    void CloseReturnsWithTheWorkerEnded()
+    {
+        QFETCH(bool, WithProgress);
+        const QString Path = SlowFile();
+        Choose(Path);
+        QVERIFY(ShowActive(Form));
+        bool Closed = false, RanBefore = false, LockedBefore = false, AliveAfter = true, LockedAfter = true;
+        const auto CloseNow = [&] {
+            Closed = true;
+            RanBefore = ThreadAlive(Worker);
+            LockedBefore = !LockIsFree(Path);
+            Form->close();
+            AliveAfter = ThreadAlive(Worker);
+            LockedAfter = !LockIsFree(Path);
+        };
+        TWhileComputing While(
+            Form,
+            [&](TFormProgress*) {
+                if (WithProgress && !Closed)
+                    CloseNow();
+            },
+            [&] {
+                if (!WithProgress && !Closed && Worker != 0)
+                    CloseNow();
+            });
+        QTimer::singleShot(0, Form->ButtonHash, &QPushButton::click);
+        QTimer Watchdog;
+        Watchdog.setSingleShot(true);
+        connect(&Watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        Watchdog.start(60000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(Closed);
+        QVERIFY(RanBefore && LockedBefore); // the close came while the worker held the file
+        QVERIFY(!AliveAfter);
+        QVERIFY(!LockedAfter);
     }
 
     // --- files handed over by the desktop

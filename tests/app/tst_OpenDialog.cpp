@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHeaderView>
@@ -59,6 +60,9 @@ class TOpenDialogTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir Folder;
+    // Names that exist both as typed and with the extension; apart, so that
+    // the first folder's listings stay as they are.
+    QTemporaryDir Pairs;
     TFormMain* Form = nullptr;
     std::unique_ptr<TFileDialogDriver> Dialogs;
 
@@ -76,6 +80,9 @@ private slots:
         WriteFile(In("one"), "1"); // one byte, for the size column
         QVERIFY(QFile::link(In("target.bin"), In("link")));
         QVERIFY(QFile::link(In("nowhere"), In("dangling")));
+        QVERIFY(Pairs.isValid());
+        for (const char* Name : {"setup", "setup.EXE", "lower", "lower.exe"})
+            WriteFile(Pairs.filePath(QString::fromUtf8(Name)), Name);
     }
 
     void init()
@@ -113,6 +120,9 @@ private slots:
         QTest::newRow("in no form") << "missing" << "";
         QTest::newRow("with an extension of its own") << "archiv.tar" << "";
         QTest::newRow("dangling link") << "dangling" << "";
+        // In the folder of pairs (a whole Chosen names it): the name as given wins.
+        QTest::newRow("setup beside setup.EXE") << "setup" << Pairs.filePath(QStringLiteral("setup"));
+        QTest::newRow("lower beside lower.exe") << "lower" << Pairs.filePath(QStringLiteral("lower"));
     }
 
     void TypedName()
@@ -121,6 +131,8 @@ private slots:
         QFETCH(QString, Chosen);
         if (Typed.isEmpty())
             Typed = Folder.filePath(QStringLiteral("setup"));
+        if (QDir::isAbsolutePath(Chosen))
+            Dialogs->OnOpen = [this](QFileDialog* Dialog) { Dialog->setDirectory(Pairs.path()); };
         Dialogs->Answers = {Typed};
         Form->ButtonOpenEXE->click();
 
@@ -134,7 +146,7 @@ private slots:
             QVERIFY(!Form->ButtonHash->isEnabled());
         } else {
             QVERIFY(Dialogs->Refusals.isEmpty());
-            QCOMPARE(Form->ChosenPath(), Folder.filePath(Chosen));
+            QCOMPARE(Form->ChosenPath(), QDir(Folder.path()).filePath(Chosen));
             QVERIFY(Form->ButtonHash->isEnabled());
         }
         QVERIFY(Dialogs->PopupBeforeEnter || Chosen.isEmpty() || Typed == Chosen);
