@@ -734,7 +734,8 @@ private slots:
         QCOMPARE(D->parent(), Form);
         QCOMPARE(D->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(D->acceptMode(), QFileDialog::AcceptOpen);
-        QCOMPARE(D->nameFilters(), (QStringList{QStringLiteral("Programmdateien (*.EXE *.exe)"), QStringLiteral("Alle Dateien (*)")}));
+        // "*" for both: the dialog's own filter lists the program files (tst_OpenDialog).
+        QCOMPARE(D->nameFilters(), (QStringList{QStringLiteral("Programmdateien (*)"), QStringLiteral("Alle Dateien (*)")}));
         QCOMPARE(D->selectedNameFilter(), QStringLiteral("Programmdateien")); // shown without its patterns
         QVERIFY(D->defaultSuffix().isEmpty()); // Qt's own would append to every name without a dot
         QVERIFY(D->testOption(QFileDialog::DontUseNativeDialog));
@@ -892,10 +893,13 @@ private slots:
         } else if (Case == "read fails at once") { // a regular file whose first read fails with EIO
             Path = QStringLiteral("/proc/self/mem");
             Caption = QStringLiteral("Fehler");
-            Text = Guarded;
+            Text = Guarded + QStringLiteral("\n\nLesefehler: ") + SystemText(EIO) + u'.';
         } else {
             Caption = QStringLiteral("Fehler");
-            Text = Guarded;
+            // The sentence first, the reason below it.
+            Text = Guarded + (Case == "read fails part way"
+                                  ? QStringLiteral("\n\nLesefehler: ") + SystemText(EISDIR) + u'.'
+                                  : QStringLiteral("\n\nDie Datei wurde während des Lesens verändert."));
             if (Case == "rewritten while read") { // same size: only the times tell
                 const timespec Old[2] = {{1000000000, 0}, {1000000000, 0}};
                 QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(Regular).constData(), Old, 0) == 0);
@@ -1040,7 +1044,21 @@ private slots:
         QTest::newRow("mixed case") << D.left(20).toLower() + D.mid(20) << true;
         QTest::newRow("blanks around") << QStringLiteral("   ") + D + QStringLiteral("  ") << true;
         QTest::newRow("label in front") << QStringLiteral("Hash-Wert: ") + D << true;
-        QTest::newRow("further digits") << D + QStringLiteral("0123") << true;
+        // Only the digest as a number of its own: no hexadecimal digit adjoins it.
+        QTest::newRow("further digits") << D + QStringLiteral("0123") << false;
+        QTest::newRow("41 digits") << QStringLiteral("0") + D << false;
+        QTest::newRow("80 digits holding it") << D.mid(20) + D + D.left(20) << false;
+        QTest::newRow("twice in a row") << D + D << false;
+        QTest::newRow("word ending in a hex letter") << QStringLiteral("Code") + D << false;
+        QTest::newRow("at the start") << D + QStringLiteral(" ist der Wert") << true;
+        QTest::newRow("at the end") << QStringLiteral("Der Wert ist ") + D << true;
+        QTest::newRow("inside a sentence") << QStringLiteral("Der Hash-Wert ") + D.toLower() + QStringLiteral(" wurde registriert.") << true;
+        QTest::newRow("after Hash-Wert:") << QStringLiteral("Hash-Wert:") + D << true;
+        QTest::newRow("between line breaks") << QStringLiteral("Hash-Wert\n") + D + QStringLiteral("\n") << true;
+        QTest::newRow("full stop after") << QStringLiteral("Wert: ") + D + u'.' << true;
+        QTest::newRow("0x in front") << QStringLiteral("0x") + D << true;
+        QTest::newRow("lower case among digits") << QStringLiteral("1") + D.toLower() << false;
+        QTest::newRow("second occurrence alone") << QStringLiteral("0") + D + QStringLiteral(" oder ") + D << true;
         QTest::newRow("blank every two") << Pairs.trimmed() << false;
         QTest::newRow("blank every four") << Quads.trimmed() << false;
         QTest::newRow("colons") << QString(Pairs.trimmed()).replace(u' ', u':') << false;
