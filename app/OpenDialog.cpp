@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <QLayout>
 #include <QLineEdit>
@@ -128,51 +130,62 @@ void TOpenDialog::FitToTexts()
     ensurePolished();
     if (layout())
         layout()->activate(); // the parts' sizes at the dialog's current size
-    const QFontMetrics Metrics(Details->font());
-    const QFontMetrics HeaderMetrics(Details->header()->font());
-    const int Icon = Details->iconSize().isValid() ? Details->iconSize().width()
-                                                   : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, Details);
-    // Room for the cell's margins, or the header's margins and sort arrow.
-    const int Padding = 2 * Metrics.height();
-    const auto Widest = [&](const QStringList& Samples, const QString& Header) {
-        int Width = HeaderMetrics.horizontalAdvance(Header);
-        for (const QString& Sample : Samples)
-            Width = std::max(Width, Metrics.horizontalAdvance(Sample));
-        return Width + Padding;
+
+    // A cell's width as the view's style lays it out, margins and icon included.
+    const int IconSide = Details->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, Details);
+    const auto CellWidth = [&](const QString& Text, bool WithIcon) {
+        QStyleOptionViewItem Cell;
+        Cell.initFrom(Details->viewport());
+        Cell.font = Details->font();
+        Cell.fontMetrics = QFontMetrics(Cell.font);
+        Cell.text = Text;
+        Cell.features = QStyleOptionViewItem::HasDisplay;
+        Cell.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        Cell.decorationSize = Details->iconSize().isValid() ? Details->iconSize() : QSize(IconSide, IconSide);
+        if (WithIcon) {
+            Cell.features |= QStyleOptionViewItem::HasDecoration;
+            Cell.icon = Details->style()->standardIcon(QStyle::SP_FileIcon);
+        }
+        return Details->style()->sizeFromContents(QStyle::CT_ItemViewItem, &Cell, QSize(), Details).width();
     };
-    QAbstractItemModel* Model = Details->model();
-    const auto Heading = [Model](int Column) { return Model->headerData(Column, Qt::Horizontal).toString(); };
+    QHeaderView* Header = Details->header();
+    const auto Widest = [&](int Column, const QStringList& Samples) {
+        int Width = Header->sectionSizeHint(Column); // the heading with its sort arrow
+        for (const QString& Sample : Samples)
+            Width = std::max(Width, CellWidth(Sample, Column == 0));
+        return Width;
+    };
     const QLocale German(QLocale::German, QLocale::Germany);
     const QMimeDatabase Mimes;
-    const int Widths[] = {
-        Widest({QString(32, QLatin1Char('n'))}, Heading(0)) + Icon,
-        Widest({German.formattedDataSize(qint64{999'900'000'000}), German.formattedDataSize(1023 * 1024 - 1)}, Heading(1)),
+    int Widths[] = {
+        Widest(0, {QString(32, QLatin1Char('n'))}),
+        Widest(1, {German.formattedDataSize(qint64{999'900'000'000}), German.formattedDataSize(1023 * 1024 - 1)}),
         // The types of folders and of the program files the dialog is for.
-        Widest({QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
-                Mimes.mimeTypeForName(QStringLiteral("application/x-executable")).comment(),
-                Mimes.mimeTypeForName(QStringLiteral("application/x-pie-executable")).comment(),
-                Mimes.mimeTypeForName(QStringLiteral("application/x-ms-dos-executable")).comment()},
-               Heading(2)),
-        Widest({German.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)}, Heading(3)),
+        Widest(2, {QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+                   Mimes.mimeTypeForName(QStringLiteral("application/x-executable")).comment(),
+                   Mimes.mimeTypeForName(QStringLiteral("application/x-pie-executable")).comment(),
+                   Mimes.mimeTypeForName(QStringLiteral("application/x-ms-dos-executable")).comment()}),
+        Widest(3, {German.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)}),
     };
-    int Columns = 0;
-    for (int Column = 0; Column < 4; ++Column) {
-        Details->header()->resizeSection(Column, Widths[Column]);
-        Columns += Widths[Column];
-    }
 
     int SidebarWidth = 0;
     for (int Row = 0; Row < Sidebar->model()->rowCount(); ++Row)
         SidebarWidth = std::max(SidebarWidth, Sidebar->sizeHintForIndex(Sidebar->model()->index(Row, 0)).width());
-    SidebarWidth += 2 * Sidebar->frameWidth() + Sidebar->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + Padding;
+    const int ScrollBar = Details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Details);
+    SidebarWidth += 2 * Sidebar->frameWidth() + ScrollBar;
 
     // The dialog's own margins and the frames between.
-    const int Around = width() - Splitter->width() + 2 * Details->frameWidth()
-                       + Details->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + Splitter->handleWidth();
-    QSize Wanted(SidebarWidth + Columns + Around, std::max(height(), 26 * Metrics.height()));
+    const int Around = width() - Splitter->width() + 2 * Details->frameWidth() + ScrollBar + Splitter->handleWidth();
+    const auto Total = [&] { return SidebarWidth + Widths[0] + Widths[1] + Widths[2] + Widths[3] + Around; };
+    QSize Limit(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (const QScreen* On = screen())
-        Wanted = Wanted.boundedTo(On->availableGeometry().size() * 9 / 10);
-    resize(Wanted.expandedTo(minimumSizeHint()));
+        Limit = On->availableGeometry().size() * 9 / 10;
+    // On a screen too narrow the name column gives way first: program names are short.
+    Widths[0] = std::max(Header->sectionSizeHint(0), Widths[0] - std::max(0, Total() - Limit.width()));
+    for (int Column = 0; Column < 4; ++Column)
+        Header->resizeSection(Column, Widths[Column]);
+    const QSize Wanted(Total(), std::max(height(), 26 * QFontMetrics(Details->font()).height()));
+    resize(Wanted.boundedTo(Limit).expandedTo(minimumSizeHint()));
     if (layout())
         layout()->activate();
     Splitter->setSizes({SidebarWidth, std::max(0, Splitter->width() - SidebarWidth)});
