@@ -303,7 +303,7 @@ QString TFormMain::ElidedPath(const QString& Shown, const QLabel* Field)
     // A framed label without an indent of its own indents by half an "x".
     const int Indent = Field->indent() >= 0 ? Field->indent()
                        : Field->frameWidth() > 0 ? Metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-    const int Room = Field->contentsRect().width() - 2 * Field->margin() - Indent;
+    const int Room = Field->contentsRect().width() - 2 * (Field->margin() + Indent); // as QLabel measures
     return Metrics.elidedText(Shown, Qt::ElideMiddle, std::max(Room, 0));
 }
 

@@ -487,6 +487,49 @@ private slots:
         QTRY_VERIFY(!Form->isVisible());
     }
 
+    // An Alt+letter that is no accelerator types nothing into either field. The
+    // buttons with accelerators are disabled, so that every letter reaches the
+    // field as a key press, as from the keyboard; plain letters still type.
+    void AltLetterTypesNothing_data()
+    {
+        QTest::addColumn<QString>("Field");
+        QTest::newRow("Edit1") << QStringLiteral("Edit1");
+        QTest::newRow("EditWebHash") << QStringLiteral("EditWebHash");
+    }
+
+    void AltLetterTypesNothing()
+    {
+        QFETCH(QString, Field);
+        for (QWidget* Button : std::initializer_list<QWidget*>{Form->ButtonOpenEXE, Form->ButtonHash,
+                                                               Form->ButtonClose, Form->ButtonInfo})
+            Button->setEnabled(false);
+        auto* Edit = Form->findChild<QLineEdit*>(Field);
+        QVERIFY(Edit);
+        Edit->setText(DigestOfA);
+        QVERIFY(ShowActive(Form));
+        Edit->setFocus();
+        QVERIFY(FocusArrives(Edit));
+        QString Typed;
+        for (char Letter = 'a'; Letter <= 'z'; ++Letter) {
+            const auto Key = Qt::Key(Qt::Key_A + (Letter - 'a'));
+            const QString Before = Edit->text();
+            QTest::sendKeyEvent(QTest::Click, Form->windowHandle(), Key, QString(QLatin1Char(Letter)), Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Click, Form->windowHandle(), Key, QString(QLatin1Char(Letter)).toUpper(),
+                                Qt::AltModifier | Qt::ShiftModifier);
+            if (Edit->text() != Before)
+                Typed += QLatin1Char(Letter);
+        }
+        QCOMPARE(Typed, QString());
+        QCOMPARE(Edit->text(), DigestOfA);
+        QVERIFY(Form->isVisible());
+        QCOMPARE(Dialogs->Runs, 0);
+        if (!Edit->isReadOnly()) {
+            Edit->end(false);
+            QTest::sendKeyEvent(QTest::Click, Form->windowHandle(), Qt::Key_V, QStringLiteral("v"), Qt::NoModifier);
+            QCOMPARE(Edit->text(), DigestOfA + u'v');
+        }
+    }
+
     void EnterOnlyOnFocusedButtonEscapeNothing()
     {
         const QString Path = File(QStringLiteral("enter.exe"), "a");
