@@ -1,10 +1,12 @@
 #include "HashRun.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -48,9 +50,14 @@ bool IsInput(QEvent::Type Type)
 // window would. Qt's own modality is not used for the progress window: Qt drops
 // the window manager's close request for a window that a modal one blocks, and
 // closing the main window must cancel and end the program.
+//
+// The window's close button stays live: a click on it or its accelerator, also
+// pressed in the progress window, does what the close box does.
 class TInputGate : public QObject {
 public:
-    TInputGate(QWidget* Window_, THashJob& Job_) : Window(Window_), Job(Job_)
+    TInputGate(QWidget* Window_, THashJob& Job_, QAbstractButton* CloseButton_)
+        : Window(Window_), Job(Job_), CloseButton(CloseButton_),
+          CloseKey(CloseButton_ ? QKeySequence::mnemonic(CloseButton_->text()) : QKeySequence())
     {
         qApp->installEventFilter(this);
     }
@@ -64,6 +71,12 @@ protected:
         if (!Watched->isWidgetType())
             return false;
         auto* Widget = static_cast<QWidget*>(Watched);
+        if (IsCloseKey(Event) && (Widget->window() == Window || (Progress && Widget->window() == Progress))) {
+            if (Event->type() == QEvent::KeyPress)
+                QMetaObject::invokeMethod(Window, &QWidget::close, Qt::QueuedConnection);
+            Event->accept();
+            return true;
+        }
         if (Widget != Window && !Window->isAncestorOf(Widget))
             return false;
         const QEvent::Type Type = Event->type();
@@ -89,6 +102,9 @@ protected:
         }
         if (!IsInput(Type))
             return false;
+        if (Widget == CloseButton && Type != QEvent::KeyPress && Type != QEvent::KeyRelease
+            && Type != QEvent::ShortcutOverride && Type != QEvent::Shortcut)
+            return false; // its click closes the window, as above
         if (Type == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape)
             Job.Cancel();
         Event->accept(); // a shortcut override taken here keeps the shortcut from firing
@@ -96,14 +112,23 @@ protected:
     }
 
 private:
+    bool IsCloseKey(const QEvent* Event) const
+    {
+        if (CloseKey.isEmpty() || (Event->type() != QEvent::KeyPress && Event->type() != QEvent::ShortcutOverride))
+            return false;
+        return QKeySequence(static_cast<const QKeyEvent*>(Event)->keyCombination()) == CloseKey;
+    }
+
     QWidget* Window;
     THashJob& Job;
+    QAbstractButton* CloseButton;
+    QKeySequence CloseKey;
 };
 
 } // namespace
 
 THashRunResult RunHashJob(QWidget* Window, TFileStream& Stream, TDCP_hash& Hash, const QString& Path,
-                          const std::function<void()>& AfterRead)
+                          const std::function<void()>& AfterRead, QAbstractButton* CloseButton)
 {
     QEventLoop Loop;
     // The worker's last act wakes this thread through Loop's event queue: no
@@ -112,7 +137,7 @@ THashRunResult RunHashJob(QWidget* Window, TFileStream& Stream, TDCP_hash& Hash,
                  [&Loop] { QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection); });
     QElapsedTimer Clock;
     Clock.start();
-    TInputGate Gate(Window, Job);
+    TInputGate Gate(Window, Job, CloseButton);
 
     QTimer Updates;
     Updates.setInterval(ProgressIntervalMs);

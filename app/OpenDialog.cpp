@@ -1,28 +1,54 @@
 #include "OpenDialog.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QIdentityProxyModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QScreen>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeDatabase>
 
 namespace {
 
-// Qt's file model formats sizes and times by the system locale, so under an
-// English or C locale the German dialog would read "1 bytes". The program is
+// What the folder view lists. Under "Programmdateien" these are folders, files
+// named *.EXE or *.exe, and every regular file with an execute permission bit:
+// Linux program files carry no extension. The model's own name filter is "*"
+// for both entries, so that a typed name of any existing file is accepted.
+//
+// Qt's file model also formats sizes and times by the system locale, so under
+// an English or C locale the German dialog would read "1 bytes". The program is
 // German: both columns follow German, whatever the user's locale.
-class TGermanDetails : public QIdentityProxyModel {
+class TDialogFiles : public QSortFilterProxyModel {
 public:
-    using QIdentityProxyModel::QIdentityProxyModel;
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void SetProgramsOnly(bool On)
+    {
+        if (On == ProgramsOnly)
+            return;
+        ProgramsOnly = On;
+        invalidateFilter();
+    }
 
     QVariant data(const QModelIndex& Index, int Role) const override
     {
         const auto* Files = qobject_cast<const QFileSystemModel*>(sourceModel());
         if (Role != Qt::DisplayRole || !Files || (Index.column() != SizeColumn && Index.column() != TimeColumn))
-            return QIdentityProxyModel::data(Index, Role);
+            return QSortFilterProxyModel::data(Index, Role);
         const QModelIndex Source = mapToSource(Index);
         const QLocale German(QLocale::German, QLocale::Germany);
         if (Index.column() == TimeColumn)
@@ -33,9 +59,31 @@ public:
         return Size == 1 ? QStringLiteral("1 Byte") : German.formattedDataSize(Size);
     }
 
+    // The file model sorts itself (folders first, sizes as numbers); sorting
+    // here would compare the shown texts.
+    void sort(int Column, Qt::SortOrder Order) override { sourceModel()->sort(Column, Order); }
+
+protected:
+    bool filterAcceptsRow(int Row, const QModelIndex& Parent) const override
+    {
+        const auto* Files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!ProgramsOnly || !Files)
+            return true;
+        const QModelIndex Source = Files->index(Row, 0, Parent);
+        if (Files->isDir(Source))
+            return true;
+        const QString Name = Files->fileName(Source);
+        if (Name.endsWith(QLatin1String(".EXE")) || Name.endsWith(QLatin1String(".exe")))
+            return true;
+        const QFileInfo Info = Files->fileInfo(Source); // a link counts as its target
+        return Info.isFile()
+            && (Info.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)) != 0;
+    }
+
 private:
     static constexpr int SizeColumn = 1;
     static constexpr int TimeColumn = 3;
+    bool ProgramsOnly = true;
 };
 
 QLineEdit* FileNameEdit(const QFileDialog* Dialog)
@@ -51,16 +99,96 @@ TOpenDialog::TOpenDialog(QWidget* Parent) : QFileDialog(Parent)
     // Qt's own dialog on every desktop: a platform dialog would neither apply the
     // default extension below nor speak German where the desktop does not.
     setOption(QFileDialog::DontUseNativeDialog);
-    setProxyModel(new TGermanDetails(this));
+    auto* Files = new TDialogFiles(this);
+    setProxyModel(Files);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     // Linux file names are case-sensitive: the program files come as .EXE and .exe.
     // "*" rather than "*.*", which here would hide names without a dot.
-    setNameFilters({QStringLiteral("Programmdateien (*.EXE *.exe)"),
-                    QStringLiteral("Alle Dateien (*)")});
+    // "*" for both: TDialogFiles lists the program files (see there).
+    setNameFilters({QStringLiteral("Programmdateien (*)"), QStringLiteral("Alle Dateien (*)")});
     setOption(QFileDialog::HideNameFilterDetails);
+    if (auto* Types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        connect(Types, &QComboBox::currentIndexChanged, Files,
+                [Files](int Index) { Files->SetProgramsOnly(Index == 0); });
     selectNameFilter(nameFilters().constFirst());
     setSizeGripEnabled(true);
+}
+
+// Qt's widths (its sidebar, and columns measured for English samples such as
+// "mp3Folder") cut the German texts short: "Comp…", "Ver…nis". The columns are
+// measured for German samples, the sidebar for its names, the dialog for both,
+// all in the dialog's own font, so that it reads whole at any density; the
+// user may resize it afterwards.
+void TOpenDialog::FitToTexts()
+{
+    auto* Sidebar = findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* Details = findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* Splitter = findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!Sidebar || !Details || !Splitter)
+        return;
+    ensurePolished();
+    if (layout())
+        layout()->activate(); // the parts' sizes at the dialog's current size
+
+    // A cell's width as the view's style lays it out, margins and icon included.
+    const int IconSide = Details->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, Details);
+    const auto CellWidth = [&](const QString& Text, bool WithIcon) {
+        QStyleOptionViewItem Cell;
+        Cell.initFrom(Details->viewport());
+        Cell.font = Details->font();
+        Cell.fontMetrics = QFontMetrics(Cell.font);
+        Cell.text = Text;
+        Cell.features = QStyleOptionViewItem::HasDisplay;
+        Cell.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        Cell.decorationSize = Details->iconSize().isValid() ? Details->iconSize() : QSize(IconSide, IconSide);
+        if (WithIcon) {
+            Cell.features |= QStyleOptionViewItem::HasDecoration;
+            Cell.icon = Details->style()->standardIcon(QStyle::SP_FileIcon);
+        }
+        return Details->style()->sizeFromContents(QStyle::CT_ItemViewItem, &Cell, QSize(), Details).width();
+    };
+    QHeaderView* Header = Details->header();
+    const auto Widest = [&](int Column, const QStringList& Samples) {
+        int Width = Header->sectionSizeHint(Column); // the heading with its sort arrow
+        for (const QString& Sample : Samples)
+            Width = std::max(Width, CellWidth(Sample, Column == 0));
+        return Width;
+    };
+    const QLocale German(QLocale::German, QLocale::Germany);
+    const QMimeDatabase Mimes;
+    int Widths[] = {
+        Widest(0, {QString(32, QLatin1Char('n'))}),
+        Widest(1, {German.formattedDataSize(qint64{999'900'000'000}), German.formattedDataSize(1023 * 1024 - 1)}),
+        // The types of folders and of the program files the dialog is for.
+        Widest(2, {QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+                   Mimes.mimeTypeForName(QStringLiteral("application/x-executable")).comment(),
+                   Mimes.mimeTypeForName(QStringLiteral("application/x-pie-executable")).comment(),
+                   Mimes.mimeTypeForName(QStringLiteral("application/x-ms-dos-executable")).comment()}),
+        Widest(3, {German.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)}),
+    };
+
+    int SidebarWidth = 0;
+    for (int Row = 0; Row < Sidebar->model()->rowCount(); ++Row)
+        SidebarWidth = std::max(SidebarWidth, Sidebar->sizeHintForIndex(Sidebar->model()->index(Row, 0)).width());
+    const int ScrollBar = Details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Details);
+    SidebarWidth += 2 * Sidebar->frameWidth() + ScrollBar;
+
+    // The dialog's own margins and the frames between.
+    const int Around = width() - Splitter->width() + 2 * Details->frameWidth() + ScrollBar + Splitter->handleWidth();
+    const auto Total = [&] { return SidebarWidth + Widths[0] + Widths[1] + Widths[2] + Widths[3] + Around; };
+    QSize Limit(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (const QScreen* On = screen())
+        Limit = On->availableGeometry().size() * 9 / 10;
+    // On a screen too narrow the name column gives way first: program names are short.
+    Widths[0] = std::max(Header->sectionSizeHint(0), Widths[0] - std::max(0, Total() - Limit.width()));
+    for (int Column = 0; Column < 4; ++Column)
+        Header->resizeSection(Column, Widths[Column]);
+    const QSize Wanted(Total(), std::max(height(), 26 * QFontMetrics(Details->font()).height()));
+    resize(Wanted.boundedTo(Limit).expandedTo(minimumSizeHint()));
+    if (layout())
+        layout()->activate();
+    Splitter->setSizes({SidebarWidth, std::max(0, Splitter->width() - SidebarWidth)});
 }
 
 QString TOpenDialog::WithDefaultExtension(const QString& Path)
@@ -99,6 +227,10 @@ void TOpenDialog::done(int Result)
 
 bool TOpenDialog::Execute()
 {
+    if (!Fitted) {
+        Fitted = true;
+        FitToTexts();
+    }
     if (!FileName.isEmpty())
         selectFile(FileName);
     if (exec() != QDialog::Accepted)

@@ -26,4 +26,9 @@ public:
 protected:
     void accept() override;
     void done(int Result) override;
+
+private:
+    // Sizes the dialog, its sidebar and its columns to what they show.
+    void FitToTexts();
+    bool Fitted = false; // once: afterwards the user's own size stays
 };

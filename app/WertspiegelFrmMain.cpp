@@ -1,6 +1,10 @@
 #include "WertspiegelFrmMain.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
@@ -9,6 +13,7 @@
 #include <QShowEvent>
 #include <QToolTip>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -66,9 +71,31 @@ protected:
     }
 };
 
+// Under Windows an Alt+letter that is no accelerator types nothing; Qt's line
+// edit would insert the letter ("Vergleich" has no accelerator, so Alt+V put a
+// "v" into the reference). AltGr and Ctrl+Alt stay: they type "@", "€" and the like.
+class TNoAltTyping : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyPress) {
+            const auto* Key = static_cast<QKeyEvent*>(Event);
+            const Qt::KeyboardModifiers Modifiers = Key->modifiers();
+            if (Modifiers.testFlag(Qt::AltModifier) && !Modifiers.testFlag(Qt::ControlModifier)
+                && !Key->text().isEmpty() && Key->text().at(0).isPrint())
+                return true;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
 const QColor ExplanationSilver(192, 192, 192);
 // StaticTextEXE keeps the exact path here; its text is only what is shown.
 const char* const PathProperty = "Path";
+const QString PathFieldName = QStringLiteral("Ausgewählte Datei");
 
 QString UpperAscii(QString Text)
 {
@@ -76,6 +103,24 @@ QString UpperAscii(QString Text)
         if (C >= QLatin1Char('a') && C <= QLatin1Char('z'))
             C = QChar(C.unicode() - ('a' - 'A'));
     return Text;
+}
+
+bool IsHexDigit(QChar C)
+{
+    return (C >= QLatin1Char('0') && C <= QLatin1Char('9')) || (C >= QLatin1Char('A') && C <= QLatin1Char('F'))
+           || (C >= QLatin1Char('a') && C <= QLatin1Char('f'));
+}
+
+// Digest stands in Text with no further hexadecimal digit on either side: the
+// 40 digits inside a longer number are not the published value.
+bool ContainsAsWholeNumber(const QString& Text, const QString& Digest)
+{
+    for (qsizetype At = Text.indexOf(Digest); At >= 0; At = Text.indexOf(Digest, At + 1)) {
+        const qsizetype End = At + Digest.size();
+        if ((At == 0 || !IsHexDigit(Text[At - 1])) && (End == Text.size() || !IsHexDigit(Text[End])))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -148,11 +193,58 @@ void TFormMain::ApplyAccessibility()
     TReadOnlyEditAccessible::Install(); // before anyone asks for Edit1's interface
     Label2->setBuddy(Edit1);
     Label1->setBuddy(EditWebHash);
-    StaticTextEXE->setAccessibleName(QStringLiteral("Ausgewählte Datei"));
+    StaticTextEXE->setAccessibleName(PathFieldName);
     Memo1->setAccessibleName(QStringLiteral("Erläuterung"));
     // A long path is cut off at the control's edge: it can be selected and copied,
     // and its hint shows it whole. Click focus only, so Tab still passes it by.
     StaticTextEXE->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Shortened in its middle, the path keeps the file's name in sight; a copy
+    // takes it whole. A new width shortens it anew.
+    StaticTextEXE->installEventFilter(this);
+    auto* NoAltTyping = new TNoAltTyping(this);
+    for (QLineEdit* Edit : {Edit1, EditWebHash})
+        Edit->installEventFilter(NoAltTyping);
+}
+
+bool TFormMain::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == StaticTextEXE) {
+        switch (Event->type()) {
+        case QEvent::Resize:
+        case QEvent::FontChange:
+            ShowChosenPath();
+            break;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy)) {
+                CopyChosenPath();
+                return true;
+            }
+            break;
+        case QEvent::ContextMenu: {
+            // The label's own menu would copy the shortened text.
+            QMenu Menu;
+            QAction* Copy = Menu.addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"));
+            Copy->setShortcut(QKeySequence::Copy);
+            Copy->setEnabled(!ChosenPath().isEmpty());
+            connect(Copy, &QAction::triggered, this, &TFormMain::CopyChosenPath);
+            QAction* All = Menu.addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"));
+            All->setEnabled(!StaticTextEXE->text().isEmpty());
+            connect(All, &QAction::triggered, this,
+                    [this] { StaticTextEXE->setSelection(0, static_cast<int>(StaticTextEXE->text().size())); });
+            Menu.exec(static_cast<QContextMenuEvent*>(Event)->globalPos());
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TFormMain::CopyChosenPath()
+{
+    if (!ChosenPath().isEmpty())
+        QApplication::clipboard()->setText(ChosenPath());
 }
 
 QString TFormMain::ShownPath(const QString& Path)
@@ -200,10 +292,29 @@ QString TFormMain::ChosenPath() const
 void TFormMain::SetChosenPath(const QString& Path)
 {
     StaticTextEXE->setProperty(PathProperty, Path);
-    const QString Shown = ShownPath(Path);
-    StaticTextEXE->setText(Shown);
     StaticTextEXE->setAccessibleDescription(Path);
-    StaticTextEXE->setToolTip(Path.isEmpty() ? QString() : PathHint(Shown));
+    StaticTextEXE->setToolTip(Path.isEmpty() ? QString() : PathHint(ShownPath(Path)));
+    ShowChosenPath();
+}
+
+QString TFormMain::ElidedPath(const QString& Shown, const QLabel* Field)
+{
+    const QFontMetrics Metrics(Field->font());
+    // A framed label without an indent of its own indents by half an "x".
+    const int Indent = Field->indent() >= 0 ? Field->indent()
+                       : Field->frameWidth() > 0 ? Metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    const int Room = Field->contentsRect().width() - 2 * (Field->margin() + Indent); // as QLabel measures
+    return Metrics.elidedText(Shown, Qt::ElideMiddle, std::max(Room, 0));
+}
+
+void TFormMain::ShowChosenPath()
+{
+    const QString Path = ChosenPath();
+    const QString Shown = ElidedPath(ShownPath(Path), StaticTextEXE);
+    if (StaticTextEXE->text() != Shown)
+        StaticTextEXE->setText(Shown);
+    // A screen reader speaks the name: it holds what is shown, the description the whole path.
+    StaticTextEXE->setAccessibleName(Path.isEmpty() ? PathFieldName : PathFieldName + QStringLiteral(": ") + Shown);
 }
 
 namespace {
@@ -289,7 +400,8 @@ void TFormMain::ButtonHashClick(QObject*)
     TFileStream& Stream = *Opened;
     // The worker reads, feeds the engine and finishes while this thread keeps the
     // window alive. Cancelled, the window stays as it was before the click.
-    const THashRunResult Run = RunHashJob(this, Stream, DCP_ripemd1601, Path, AfterRead);
+    // "Schließen" stays live meanwhile and ends the program like the close box.
+    const THashRunResult Run = RunHashJob(this, Stream, DCP_ripemd1601, Path, AfterRead, ButtonClose);
     if (Run.Outcome == THashJob::TOutcome::Cancelled)
         return;
     try {
@@ -316,7 +428,16 @@ void TFormMain::ButtonHashClick(QObject*)
     } catch (...) {
         Stream.Release();
         ShowFileChosen();
-        ShowMessageBox(TMessageKind::Error, QStringLiteral("Fehler beim Ermitteln des Hash-Wertes."));
+        // A read error or a change while reading says why, below the sentence;
+        // anything else (the engine's misuse) has no reason a user could act on.
+        QString Text = QStringLiteral("Fehler beim Ermitteln des Hash-Wertes.");
+        try {
+            throw;
+        } catch (const EReadError& Error) {
+            Text += QStringLiteral("\n\n") + ExceptionDisplayText(QString::fromUtf8(Error.what()));
+        } catch (...) {
+        }
+        ShowMessageBox(TMessageKind::Error, Text);
     }
 }
 
@@ -384,7 +505,7 @@ void TFormMain::ButtonVergleichClick(QObject*)
 {
     const QString Computed = UpperAscii(Edit1->text());
     const QString Reference = UpperAscii(EditWebHash->text());
-    if (!Computed.isEmpty() && Reference.contains(Computed))
+    if (!Computed.isEmpty() && ContainsAsWholeNumber(Reference, Computed))
         ShowMessageBox(TMessageKind::Information, QStringLiteral("Die Hash-Werte sind identisch."));
     else
         ShowMessageBox(TMessageKind::Warning, QStringLiteral("Die Hash-Werte sind nicht identisch!"));

@@ -43,6 +43,8 @@ public:
     void SetChosenPath(const QString& Path);
     // Path on one line: a line break or other control character as a visible symbol.
     static QString ShownPath(const QString& Path);
+    // Shown as it fits into Field, shortened in the middle so that the file's name stays in sight.
+    static QString ElidedPath(const QString& Shown, const QLabel* Field);
     // The hint of StaticTextEXE: the shown path whole, broken after a "/" where long.
     static QString PathHint(const QString& Shown);
 
@@ -55,6 +57,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     // Until the first showing has fitted the outer size to the screen's density.
@@ -64,6 +67,9 @@ private:
 
     void ApplyLayoutExtras();
     void ApplyAccessibility();
+    // StaticTextEXE shows the chosen path as it fits, and copies it whole.
+    void ShowChosenPath();
+    void CopyChosenPath();
     // Step 2 is next: a file is chosen and no digest is shown for it.
     void ShowFileChosen();
     void AdjustToScreenDensity();

@@ -6,7 +6,7 @@ wertspiegel_packages=(
   libssl-dev librhash-dev
   qt6-base-dev libgl-dev libxcb1-dev fonts-liberation
   qt6-translations-l10n locales libc-l10n
-  xvfb xauth openbox x11-utils x11-xserver-utils
+  xvfb xauth openbox x11-utils x11-xserver-utils xdotool
 )
 
 # The German locale, so that the system's error texts can be checked in German.

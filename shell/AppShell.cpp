@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QScreen>
+#include <QSettings>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
@@ -40,6 +41,12 @@ void InitApplication(QApplication& App)
     // locale follow it too.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     InstallToolkitTranslations(App);
+    // The program keeps no settings and writes nothing, but Qt's file dialog
+    // keeps its history in the user's QtProject.conf. Qt's user settings are
+    // pointed below /dev/null, where no folder can be made: nothing is read
+    // there, and writing fails quietly.
+    for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(Format, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
 bool InstallToolkitTranslations(QCoreApplication& App, const QString& Folder)

@@ -16,8 +16,8 @@ class QApplication;
 class QCoreApplication;
 class QWidget;
 
-// Title, icon, desktop entry and the toolkit's German texts; main() and the tests
-// call it before the first window is built.
+// Title, icon, desktop entry, the toolkit's German texts and no settings file;
+// main() and the tests call it before the first window is built.
 void InitApplication(QApplication& App);
 // Qt's own texts (file dialog, context menus, standard buttons) in German,
 // whatever the user's locale: qtbase_de from Folder, by default Qt's translations

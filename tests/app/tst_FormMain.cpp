@@ -487,6 +487,49 @@ private slots:
         QTRY_VERIFY(!Form->isVisible());
     }
 
+    // An Alt+letter that is no accelerator types nothing into either field. The
+    // buttons with accelerators are disabled, so that every letter reaches the
+    // field as a key press, as from the keyboard; plain letters still type.
+    void AltLetterTypesNothing_data()
+    {
+        QTest::addColumn<QString>("Field");
+        QTest::newRow("Edit1") << QStringLiteral("Edit1");
+        QTest::newRow("EditWebHash") << QStringLiteral("EditWebHash");
+    }
+
+    void AltLetterTypesNothing()
+    {
+        QFETCH(QString, Field);
+        for (QWidget* Button : std::initializer_list<QWidget*>{Form->ButtonOpenEXE, Form->ButtonHash,
+                                                               Form->ButtonClose, Form->ButtonInfo})
+            Button->setEnabled(false);
+        auto* Edit = Form->findChild<QLineEdit*>(Field);
+        QVERIFY(Edit);
+        Edit->setText(DigestOfA);
+        QVERIFY(ShowActive(Form));
+        Edit->setFocus();
+        QVERIFY(FocusArrives(Edit));
+        QString Typed;
+        for (char Letter = 'a'; Letter <= 'z'; ++Letter) {
+            const auto Key = Qt::Key(Qt::Key_A + (Letter - 'a'));
+            const QString Before = Edit->text();
+            QTest::sendKeyEvent(QTest::Click, Form->windowHandle(), Key, QString(QLatin1Char(Letter)), Qt::AltModifier);
+            QTest::sendKeyEvent(QTest::Click, Form->windowHandle(), Key, QString(QLatin1Char(Letter)).toUpper(),
+                                Qt::AltModifier | Qt::ShiftModifier);
+            if (Edit->text() != Before)
+                Typed += QLatin1Char(Letter);
+        }
+        QCOMPARE(Typed, QString());
+        QCOMPARE(Edit->text(), DigestOfA);
+        QVERIFY(Form->isVisible());
+        QCOMPARE(Dialogs->Runs, 0);
+        if (!Edit->isReadOnly()) {
+            Edit->end(false);
+            QTest::sendKeyEvent(QTest::Click, Form->windowHandle(), Qt::Key_V, QStringLiteral("v"), Qt::NoModifier);
+            QCOMPARE(Edit->text(), DigestOfA + u'v');
+        }
+    }
+
     void EnterOnlyOnFocusedButtonEscapeNothing()
     {
         const QString Path = File(QStringLiteral("enter.exe"), "a");
@@ -734,7 +777,8 @@ private slots:
         QCOMPARE(D->parent(), Form);
         QCOMPARE(D->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(D->acceptMode(), QFileDialog::AcceptOpen);
-        QCOMPARE(D->nameFilters(), (QStringList{QStringLiteral("Programmdateien (*.EXE *.exe)"), QStringLiteral("Alle Dateien (*)")}));
+        // "*" for both: the dialog's own filter lists the program files (tst_OpenDialog).
+        QCOMPARE(D->nameFilters(), (QStringList{QStringLiteral("Programmdateien (*)"), QStringLiteral("Alle Dateien (*)")}));
         QCOMPARE(D->selectedNameFilter(), QStringLiteral("Programmdateien")); // shown without its patterns
         QVERIFY(D->defaultSuffix().isEmpty()); // Qt's own would append to every name without a dot
         QVERIFY(D->testOption(QFileDialog::DontUseNativeDialog));
@@ -892,10 +936,13 @@ private slots:
         } else if (Case == "read fails at once") { // a regular file whose first read fails with EIO
             Path = QStringLiteral("/proc/self/mem");
             Caption = QStringLiteral("Fehler");
-            Text = Guarded;
+            Text = Guarded + QStringLiteral("\n\nLesefehler: ") + SystemText(EIO) + u'.';
         } else {
             Caption = QStringLiteral("Fehler");
-            Text = Guarded;
+            // The sentence first, the reason below it.
+            Text = Guarded + (Case == "read fails part way"
+                                  ? QStringLiteral("\n\nLesefehler: ") + SystemText(EISDIR) + u'.'
+                                  : QStringLiteral("\n\nDie Datei wurde während des Lesens verändert."));
             if (Case == "rewritten while read") { // same size: only the times tell
                 const timespec Old[2] = {{1000000000, 0}, {1000000000, 0}};
                 QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(Regular).constData(), Old, 0) == 0);
@@ -1040,7 +1087,21 @@ private slots:
         QTest::newRow("mixed case") << D.left(20).toLower() + D.mid(20) << true;
         QTest::newRow("blanks around") << QStringLiteral("   ") + D + QStringLiteral("  ") << true;
         QTest::newRow("label in front") << QStringLiteral("Hash-Wert: ") + D << true;
-        QTest::newRow("further digits") << D + QStringLiteral("0123") << true;
+        // Only the digest as a number of its own: no hexadecimal digit adjoins it.
+        QTest::newRow("further digits") << D + QStringLiteral("0123") << false;
+        QTest::newRow("41 digits") << QStringLiteral("0") + D << false;
+        QTest::newRow("80 digits holding it") << D.mid(20) + D + D.left(20) << false;
+        QTest::newRow("twice in a row") << D + D << false;
+        QTest::newRow("word ending in a hex letter") << QStringLiteral("Code") + D << false;
+        QTest::newRow("at the start") << D + QStringLiteral(" ist der Wert") << true;
+        QTest::newRow("at the end") << QStringLiteral("Der Wert ist ") + D << true;
+        QTest::newRow("inside a sentence") << QStringLiteral("Der Hash-Wert ") + D.toLower() + QStringLiteral(" wurde registriert.") << true;
+        QTest::newRow("after Hash-Wert:") << QStringLiteral("Hash-Wert:") + D << true;
+        QTest::newRow("between line breaks") << QStringLiteral("Hash-Wert\n") + D + QStringLiteral("\n") << true;
+        QTest::newRow("full stop after") << QStringLiteral("Wert: ") + D + u'.' << true;
+        QTest::newRow("0x in front") << QStringLiteral("0x") + D << true;
+        QTest::newRow("lower case among digits") << QStringLiteral("1") + D.toLower() << false;
+        QTest::newRow("second occurrence alone") << QStringLiteral("0") + D + QStringLiteral(" oder ") + D << true;
         QTest::newRow("blank every two") << Pairs.trimmed() << false;
         QTest::newRow("blank every four") << Quads.trimmed() << false;
         QTest::newRow("colons") << QString(Pairs.trimmed()).replace(u' ', u':') << false;

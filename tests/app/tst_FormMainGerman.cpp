@@ -226,7 +226,7 @@ private slots:
         };
         for (const TName& Expected : {TName{Form->Edit1, QStringLiteral("Ergebnis:")},
                                       TName{Form->EditWebHash, QStringLiteral("Auf der Webseite angezeigter Hash-Wert:")},
-                                      TName{Form->StaticTextEXE, QStringLiteral("Ausgewählte Datei")},
+                                      TName{Form->StaticTextEXE, QStringLiteral("Ausgewählte Datei: ") + File},
                                       TName{Form->Memo1, QStringLiteral("Erläuterung")}}) {
             QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Expected.Widget);
             QVERIFY(Accessible);
@@ -252,23 +252,60 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(Form->StaticTextEXE)->text(QAccessible::Description), File);
     }
 
-    // A path longer than the control: whole in its hint, and selectable and
-    // copyable from the control, which Tab still passes by.
+    // A path longer than the control: shortened in the middle, so that the file's
+    // name stays in sight; whole in its hint, in a copy (keys or menu) and in its
+    // accessible description; the accessible name holds what is shown. Tab still
+    // passes the control by.
     void LongPathHintAndCopy()
     {
         QString Folder = Dir.path();
-        for (int I = 0; I < 4; ++I)
+        for (int I = 0; I < 8; ++I) // some 330 characters
             Folder += QStringLiteral("/ein recht langer Ordnername Nummer %1").arg(I);
         QVERIFY(QDir().mkpath(Folder));
-        const QString Path = Folder + QStringLiteral("/Dialer <Setup> & Co.exe");
+        const QString Name = QStringLiteral("Dialer <Setup> & Co.exe");
+        const QString Path = Folder + u'/' + Name;
         WriteFile(Path, "a");
+        QVERIFY(ShowActive(Form));
         Choose(Path);
         QCOMPARE(Form->ChosenPath(), Path);
-        QCOMPARE(Form->StaticTextEXE->text(), Path);
-        QVERIFY(Form->StaticTextEXE->fontMetrics().horizontalAdvance(Path) > Form->StaticTextEXE->width());
-
-        QVERIFY(ShowActive(Form));
         QLabel* Shown = Form->StaticTextEXE;
+        const QString Text = Shown->text();
+        QVERIFY2(Text.endsWith(u'/' + Name), qPrintable(Text));
+        QVERIFY2(Text.startsWith(Dir.path()), qPrintable(Text));
+        QVERIFY(Text.contains(QChar(0x2026))); // "…"
+        QVERIFY(Shown->fontMetrics().horizontalAdvance(Path) > Shown->width());
+        QVERIFY(Shown->sizeHint().width() <= Shown->width()); // all of the text is drawn
+        QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Shown);
+        QCOMPARE(Accessible->text(QAccessible::Name), QStringLiteral("Ausgewählte Datei: ") + Text);
+        QCOMPARE(Accessible->text(QAccessible::Description), Path);
+        // What is drawn is the shortened text: the file's name at the right end.
+        const QImage Drawn = Shown->grab().toImage();
+        QLabel Reference(Shown->parentWidget());
+        Reference.setStyle(Shown->style());
+        Reference.setFont(Shown->font());
+        Reference.setPalette(Shown->palette());
+        Reference.setForegroundRole(Shown->foregroundRole());
+        Reference.setBackgroundRole(Shown->backgroundRole());
+        Reference.setFrameStyle(Shown->frameStyle());
+        Reference.setAlignment(Shown->alignment());
+        Reference.setTextFormat(Qt::PlainText);
+        Reference.setTextInteractionFlags(Shown->textInteractionFlags()); // drawn as a document then
+        Reference.setText(Text);
+        Reference.setGeometry(Shown->geometry());
+        // The text colours differ by a shade, whatever the reason; the glyphs must not.
+        const QImage Wanted = Reference.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage Got = Drawn.convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(Got.size(), Wanted.size());
+        int Differing = 0;
+        for (int Y = 0; Y < Got.height(); ++Y)
+            for (int X = 0; X < Got.width(); ++X) {
+                const QRgb A = Got.pixel(X, Y), B = Wanted.pixel(X, Y);
+                if (qAbs(qRed(A) - qRed(B)) + qAbs(qGreen(A) - qGreen(B)) + qAbs(qBlue(A) - qBlue(B)) > 48)
+                    ++Differing;
+            }
+        QCOMPARE(Differing, 0);
+
+        QVERIFY(ShowActive(Form)); // the offscreen platform activates nothing after the dialog
         QHelpEvent Help(QEvent::ToolTip, Shown->rect().center(), Shown->mapToGlobal(Shown->rect().center()));
         QApplication::sendEvent(Shown, &Help);
         QTRY_VERIFY(QToolTip::isVisible());
@@ -283,11 +320,30 @@ private slots:
         QTest::mouseClick(Shown, Qt::LeftButton, {}, Shown->rect().center());
         QCOMPARE(QApplication::focusWidget(), Shown);
         QTest::keyClick(Shown, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(Shown->selectedText(), Path);
+        QCOMPARE(Shown->selectedText(), Text);
         QApplication::clipboard()->clear();
         QTest::keyClick(Shown, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), Path);
         QCOMPARE(Shown->focusPolicy(), Qt::ClickFocus); // never reached with Tab
+
+        // The context menu: German, and its "Kopieren" copies the whole path too.
+        QApplication::clipboard()->clear();
+        QStringList Entries;
+        QTimer Poll;
+        connect(&Poll, &QTimer::timeout, [&] {
+            auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!Menu || !Menu->isVisible() || !Entries.isEmpty())
+                return;
+            for (QAction* Action : Menu->actions())
+                Entries << Action->text().section(u'\t', 0, 0);
+            Menu->actions().constFirst()->trigger();
+            Menu->close();
+        });
+        Poll.start(5);
+        QTest::mouseClick(Form->windowHandle(), Qt::RightButton, {}, Shown->mapTo(Form, Shown->rect().center()));
+        QTRY_VERIFY(!Entries.isEmpty() && !QApplication::activePopupWidget());
+        QCOMPARE(Entries, (QStringList{QStringLiteral("&Kopieren"), QStringLiteral("Alles auswählen")}));
+        QCOMPARE(QApplication::clipboard()->text(), Path);
     }
 
     // A line break in the name shows as a symbol on one line; the file opened is

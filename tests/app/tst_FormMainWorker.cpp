@@ -417,7 +417,7 @@ private slots:
             QTest::mouseClick(Form->ButtonOpenEXE, Qt::LeftButton);
             QTest::mouseClick(Form->ButtonInfo, Qt::LeftButton);
             QTest::keyClick(Form->EditWebHash, Qt::Key_X);
-            QTest::keyClick(Form, Qt::Key_S, Qt::AltModifier);
+            QTest::keyClick(Form, Qt::Key_I, Qt::AltModifier);
             QMimeData Data;
             Data.setUrls({QUrl::fromLocalFile(File(QStringLiteral("b.exe"), "b"))});
             QVERIFY(!Drag(Form, Data, Qt::CopyAction));
@@ -444,34 +444,49 @@ private slots:
         QVERIFY(State() == Before);
     }
 
-    // Closing the main window while the worker runs: the worker stops, the
-    // event loop ends as after any close, and no thread is left.
+    // Closing the main window while the worker runs, by its close box or by
+    // "Schließen" (a click or Alt+S, also pressed in the progress window): the
+    // worker stops, the event loop ends as after any close, and no thread is left.
     void ClosingDuringComputationEndsCleanly_data()
     {
         QTest::addColumn<bool>("WithProgress");
-        QTest::newRow("before the progress window") << false;
-        QTest::newRow("with the progress window") << true;
+        QTest::addColumn<QString>("Way");
+        for (const char* Way : {"close box", "Schließen clicked", "Alt+S"}) {
+            QTest::addRow("%s before the progress window", Way) << false << QString::fromUtf8(Way);
+            QTest::addRow("%s with the progress window", Way) << true << QString::fromUtf8(Way);
+        }
     }
 
     void ClosingDuringComputationEndsCleanly()
     {
         QFETCH(bool, WithProgress);
+        QFETCH(QString, Way);
+        // Through the window system, as the user's click or key arrives.
+        const auto Close = [&](TFormProgress* Progress) {
+            if (Way == QLatin1String("close box"))
+                Form->close();
+            else if (Way == QLatin1String("Alt+S"))
+                QTest::keyClick(Progress ? Progress->windowHandle() : Form->windowHandle(), Qt::Key_S, Qt::AltModifier);
+            else
+                QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {},
+                                  Form->ButtonClose->mapTo(Form, Form->ButtonClose->rect().center()));
+        };
         const QString Path = SlowFile();
         Choose(Path);
         QVERIFY(ShowActive(Form));
         TBoxCloser Closer;
         bool Closed = false;
         TWhileComputing While(
-            Form, [&](TFormProgress*) {
+            Form, [&](TFormProgress* Progress) {
                 if (WithProgress && !Closed) {
                     Closed = true;
-                    Form->close();
+                    Close(Progress);
                 }
             },
             [&] {
                 if (!WithProgress && !Closed && Worker != 0) {
                     Closed = true;
-                    Form->close();
+                    Close(nullptr);
                 }
             });
         QTimer::singleShot(0, Form->ButtonHash, &QPushButton::click);

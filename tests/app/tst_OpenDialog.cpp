@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
+#include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +86,14 @@ private slots:
         QVERIFY(Pairs.isValid());
         for (const char* Name : {"setup", "setup.EXE", "lower", "lower.exe"})
             WriteFile(Pairs.filePath(QString::fromUtf8(Name)), Name);
+        // Linux program files: no extension, an execute bit (any of the three).
+        WriteFile(In("programm"), "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(In("programm"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        WriteFile(In("gruppenprogramm"), "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(In("gruppenprogramm"), QFile::ReadOwner | QFile::ExeGroup));
+        QVERIFY(QFile::link(In("programm"), In("programmlink")));
+        QVERIFY(QDir(Folder.path()).mkdir(QStringLiteral("Unterordner")));
+        QVERIFY(QDir(Folder.path()).mkdir(QStringLiteral("ordner.exe")));
     }
 
     void init()
@@ -172,11 +183,19 @@ private slots:
         QTest::addColumn<int>("Filter");
         QTest::addColumn<QString>("Name");
         QTest::addColumn<QStringList>("Offered");
-        QTest::newRow("Programmdateien") << 0 << "lower.exe"
-                                         << QStringList{"archiv.tar.EXE", "lower.exe", "setup.EXE", "twice.EXE", "twice.exe"};
+        // Under "Programmdateien": folders, *.EXE and *.exe, and the files with an
+        // execute bit (a link as its target); not "noext", "target.bin" or its
+        // "link", nor the text files.
+        const QStringList Programs{"Unterordner", "archiv.tar.EXE", "gruppenprogramm", "lower.exe", "ordner.exe",
+                                   "programm", "programmlink", "setup.EXE", "twice.EXE", "twice.exe"};
+        QTest::newRow("Programmdateien") << 0 << "lower.exe" << Programs;
+        QTest::newRow("Programmdateien, a program without extension") << 0 << "programm" << Programs;
+        QTest::newRow("Programmdateien, a link to a program") << 0 << "programmlink" << Programs;
         QTest::newRow("Alle Dateien") << 1 << "noext"
-                                      << QStringList{"archiv.tar.EXE", "link", "lower.exe", "noext", "one",
-                                                     "other.txt", "setup.EXE", "target.bin", "twice.EXE", "twice.exe"};
+                                      << QStringList{"Unterordner", "archiv.tar.EXE", "gruppenprogramm", "link",
+                                                     "lower.exe", "noext", "one", "ordner.exe", "other.txt",
+                                                     "programm", "programmlink", "setup.EXE", "target.bin",
+                                                     "twice.EXE", "twice.exe"};
     }
 
     void PickedFromTheList()
@@ -210,6 +229,104 @@ private slots:
         QCOMPARE(Shown, Offered);
         QCOMPARE(Form->ChosenPath(), Folder.filePath(Name));
         QCOMPARE(VisibleWindows(), QStringList{QStringLiteral("QWidget FormMain")});
+    }
+
+    // A name typed under "Programmdateien" enables "Öffnen" whenever the file
+    // exists, listed there or not; a click on it takes the file.
+    void TypedNameEnablesOpen_data()
+    {
+        QTest::addColumn<QString>("Typed");
+        QTest::newRow("program without extension") << "programm";
+        QTest::newRow("file without execute bit") << "noext";
+        QTest::newRow("text file") << "other.txt";
+        QTest::newRow("program file") << "setup.EXE";
+    }
+
+    void TypedNameEnablesOpen()
+    {
+        QFETCH(QString, Typed);
+        bool Enabled = false;
+        Dialogs->OnOpen = [&](QFileDialog* Dialog) {
+            Dialog->setDirectory(Folder.path());
+            QCOMPARE(Dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentIndex(), 0);
+            QTest::keyClick(Dialog->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            TypeInto(Dialog->windowHandle(), Typed);
+            QAbstractButton* Open =
+                Dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Open);
+            QVERIFY(Open);
+            QTRY_VERIFY(Open->isEnabled());
+            Enabled = true;
+            QTest::mouseClick(Open, Qt::LeftButton);
+        };
+        Form->ButtonOpenEXE->click();
+        QVERIFY(Enabled);
+        QCOMPARE(Form->ChosenPath(), Folder.filePath(Typed));
+    }
+
+    // At its first opening the dialog is wide enough for the sidebar's names and
+    // for the name, size, type and date of a folder of programs, at whatever
+    // density ctest gives (app.OpenDialog.Size.*); the user may still resize it.
+    void ReadsWholeAtOpening()
+    {
+        QTemporaryDir Programs;
+        QVERIFY(QDir(Programs.path()).mkdir(QStringLiteral("Unterordner")));
+        WriteFile(Programs.filePath(QStringLiteral("setup.EXE")), QByteArray(123456, 's'));
+        WriteFile(Programs.filePath(QStringLiteral("programm")), "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(Programs.filePath(QStringLiteral("programm")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QStringList Cut;
+        QSize Size, Minimum, Screen;
+        bool Grip = false;
+        Dialogs->OnOpen = [&](QFileDialog* Dialog) {
+            Dialog->setDirectory(Programs.path());
+            Dialog->setViewMode(QFileDialog::Detail);
+            auto* Details = Dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto* Sidebar = Dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+            QVERIFY(Details && Sidebar);
+            QTRY_COMPARE(Details->model()->rowCount(Details->rootIndex()), 3);
+            // The types and sizes come from the file system a little later.
+            QTRY_VERIFY(!RowOf(Details, QStringLiteral("setup.EXE")).siblingAtColumn(2).data().toString().isEmpty());
+            QTRY_VERIFY(!RowOf(Details, QStringLiteral("setup.EXE")).siblingAtColumn(1).data().toString().isEmpty());
+            QHeaderView* Header = Details->header();
+            // What the view's delegate asks for each cell, as the view would draw it.
+            QStyleOptionViewItem Option;
+            Option.initFrom(Details->viewport());
+            Option.font = Details->font();
+            const int IconSide = Details->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, Details);
+            Option.decorationSize = Details->iconSize().isValid() ? Details->iconSize() : QSize(IconSide, IconSide);
+            const auto CellWidth = [&](int Column) {
+                int Widest = 0;
+                for (int Row = 0; Row < Details->model()->rowCount(Details->rootIndex()); ++Row) {
+                    const QModelIndex Cell = Details->model()->index(Row, Column, Details->rootIndex());
+                    Widest = std::max(Widest, Details->itemDelegate()->sizeHint(Option, Cell).width());
+                }
+                return Widest;
+            };
+            int Columns = 0;
+            for (int Column = 0; Column < 4; ++Column) {
+                const int Needed = std::max(Header->sectionSizeHint(Column), CellWidth(Column));
+                if (Header->sectionSize(Column) < Needed)
+                    Cut << QStringLiteral("column %1: %2 < %3").arg(Column).arg(Header->sectionSize(Column)).arg(Needed);
+                Columns += Header->sectionSize(Column);
+            }
+            if (Columns > Details->viewport()->width())
+                Cut << QStringLiteral("columns %1 wider than the view %2").arg(Columns).arg(Details->viewport()->width());
+            for (int Row = 0; Row < Sidebar->model()->rowCount(); ++Row) {
+                const QModelIndex Place = Sidebar->model()->index(Row, 0);
+                if (Sidebar->sizeHintForIndex(Place).width() > Sidebar->viewport()->width())
+                    Cut << QStringLiteral("sidebar: ") + Place.data().toString();
+            }
+            Size = Dialog->frameGeometry().size();
+            Minimum = Dialog->minimumSizeHint();
+            Screen = Dialog->screen()->availableGeometry().size();
+            Grip = Dialog->isSizeGripEnabled();
+        };
+        Form->ButtonOpenEXE->click();
+        qInfo("%d dpi: dialog %dx%d", Form->logicalDpiX(), Size.width(), Size.height());
+        QVERIFY2(Cut.isEmpty(), qPrintable(Cut.join(u"; ")));
+        QVERIFY(Size.width() <= Screen.width() && Size.height() <= Screen.height());
+        QVERIFY(Grip);
+        QVERIFY(Minimum.width() < Size.width() && Minimum.height() < Size.height()); // can be made smaller
     }
 
     // Qt's texts in the dialog are German, also where the user's locale is not
