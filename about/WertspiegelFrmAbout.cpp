@@ -89,7 +89,8 @@ TFormAbout::TFormAbout(QWidget* Owner, int Density)
     setWindowIcon(QIcon(Blank));
 
     installEventFilter(new TEscapeKeeper(this));
-    connect(ButtonClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(ButtonClose); });
+    // An error in a handler of the dialog is shown over the dialog.
+    ConnectClick(ButtonClose, this, &TFormAbout::ButtonCloseClick);
 }
 
 void TFormAbout::ButtonCloseClick(QObject* Sender)

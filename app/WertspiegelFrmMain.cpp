@@ -310,7 +310,7 @@ void TFormMain::ButtonHashClick(QObject*)
     } catch (...) {
         Stream.Release();
         ShowFileChosen();
-        ShowMessageBox(TMessageKind::Error, QStringLiteral("Fehler beim Ermitteln des Hash-Wertes."));
+        ShowMessageBox(this, TMessageKind::Error, QStringLiteral("Fehler beim Ermitteln des Hash-Wertes."));
     }
 }
 
@@ -379,7 +379,7 @@ void TFormMain::ButtonVergleichClick(QObject*)
     const QString Computed = UpperAscii(Edit1->text());
     const QString Reference = UpperAscii(EditWebHash->text());
     if (!Computed.isEmpty() && Reference.contains(Computed))
-        ShowMessageBox(TMessageKind::Information, QStringLiteral("Die Hash-Werte sind identisch."));
+        ShowMessageBox(this, TMessageKind::Information, QStringLiteral("Die Hash-Werte sind identisch."));
     else
-        ShowMessageBox(TMessageKind::Warning, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
+        ShowMessageBox(this, TMessageKind::Warning, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
 }
