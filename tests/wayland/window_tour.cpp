@@ -5,7 +5,8 @@
 // display over About, the progress window of a slow computation and the
 // open-file dialog; each is closed again after a moment. Prints one line per
 // window on standard output ("window <title>"), and the platform, density and
-// device pixel ratio it found; nothing on standard error.
+// device pixel ratio it found; nothing on standard error. Usage:
+//   wertspiegel_window_tour [milliseconds each window stays open]
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int ShownMs = 300;
+int ShownMs = 300;
 
 void Say(const QString& Line)
 {
@@ -71,6 +72,8 @@ int main(int argc, char* argv[])
     ScreenDensity::DisableToolkitScaling();
     QApplication App(argc, argv);
     InitApplication(App);
+    if (argc > 1)
+        ShownMs = QString::fromLocal8Bit(argv[1]).toInt();
     Say(QStringLiteral("platform %1, %2 pixels per inch, device pixel ratio %3")
             .arg(QGuiApplication::platformName())
             .arg(ScreenDensity::ScreenPixelsPerInch())
@@ -127,7 +130,7 @@ int main(int argc, char* argv[])
     if (!File.open(QIODevice::WriteOnly) || File.write(QByteArray(4 << 20, 'a')) != 4 << 20)
         return 1;
     File.close();
-    FormMain->AfterRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+    FormMain->AfterRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(ShownMs)); };
     FormMain->ChooseFile(Path);
     FormMain->ButtonHash->click();
     FormMain->AfterRead = nullptr;
