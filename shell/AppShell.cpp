@@ -102,8 +102,11 @@ private:
         if (Frame.isNull())
             Frame = FrameOf(Owner);
         const QSize Whole = size().grownBy(Frame);
-        // move() places a window's frame.
-        move(Area.x() + (Area.width() - Whole.width()) / 2, Area.y() + (Area.height() - Whole.height()) / 2);
+        const QPoint FrameTopLeft(Area.x() + (Area.width() - Whole.width()) / 2,
+                                  Area.y() + (Area.height() - Whole.height()) / 2);
+        // Placed by its client area: before the box is mapped, Qt would take a
+        // frame position for the client's on X11, where the frame is not known yet.
+        setGeometry(QRect(FrameTopLeft + QPoint(Frame.left(), Frame.top()), size()));
     }
 
     QPointer<QWidget> Owner;
