@@ -97,6 +97,7 @@ TFormAbout::TFormAbout(QWidget* Owner, int Density)
         Label->adjustSize();
 
     setFixedSize(size());
+    KeepFromMaximising(this);
     SetOuterPlace(this, ScreenPosition);
     // An icon of its own, and an empty one, so the application's is not shown.
     QPixmap Blank(16, 16);

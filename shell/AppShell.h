@@ -62,6 +62,12 @@ void SetOuterMaximumSize(QWidget* Window, QSize Size);
 // just enough to do so, and is made no larger than that area.
 void SetOuterPlace(QWidget* Window, QPoint Position);
 
+// A window of fixed size (minimum and maximum size equal) that is maximised all
+// the same goes back at once to its size and place. Qt's own title bar on
+// Wayland offers maximise on every window, and a compositor may maximise by a
+// shortcut; neither asks whether the window can grow.
+void KeepFromMaximising(QWidget* Window);
+
 // --- implementation of the template
 
 #include <QAbstractButton>
