@@ -3,9 +3,12 @@
 // which reads in the protocol log whom each window belongs to. The main window,
 // then the verdict box of "Vergleich", the About dialog, the default exception
 // display over About, the progress window of a slow computation and the
-// open-file dialog; each is closed again after a moment. Prints one line per
-// window on standard output ("window <title>"), and the platform, density and
-// device pixel ratio it found; nothing on standard error. Usage:
+// open-file dialog; each is closed again after a moment. A window of fixed size
+// is asked to maximise first, as a click on the maximise button of Qt's own
+// title bar asks it. Prints one line per window on standard output ("window
+// <title>"), one per maximise request ("maximise <title>: <size before> -> <size
+// after>[, maximised]"), and the platform, density and device pixel ratio it
+// found; nothing on standard error. Usage:
 //   wertspiegel_window_tour [milliseconds each window stays open]
 #include <QApplication>
 #include <QFile>
@@ -13,10 +16,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdio>
@@ -54,16 +59,54 @@ public:
 private:
     void Poll()
     {
+        if (Busy) // Handle may wait for the compositor
+            return;
+        const QScopedValueRollback Guard(Busy, true);
         for (QWidget* Window : QApplication::topLevelWidgets()) {
             if (!Window->isVisible() || Window == FormMain || Seen.contains(Window))
                 continue;
-            if (Handle && Handle(Window))
-                Seen << Window;
+            QPointer<QWidget> Held = Window;
+            if (Handle && Handle(Window)) {
+                Seen << Held;
+                return; // the list may be stale after a wait
+            }
         }
     }
     QTimer Timer;
     QList<QPointer<QWidget>> Seen;
+    bool Busy = false;
 };
+
+// Asks a window that cannot grow to maximise, the way Qt's own title bar does
+// it, waits for the compositor's answer and a moment more, and reports the size
+// and state it ended with.
+void Maximise(QWidget* Window)
+{
+    QPointer<QWidget> Held = Window;
+    const QSize Before = Window->size();
+    bool Maximised = false;
+    const auto Connection = QObject::connect(Window->windowHandle(), &QWindow::windowStateChanged,
+                                             [&Maximised](Qt::WindowState State) {
+                                                 if (State == Qt::WindowMaximized)
+                                                     Maximised = true;
+                                             });
+    Window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    const bool Answered = QTest::qWaitFor([&] { return Maximised || !Held; }, 3000);
+    QTest::qWait(150);
+    QObject::disconnect(Connection);
+    if (!Held)
+        return;
+    const QSize After = Held->size();
+    Say(QStringLiteral("maximise %1: %2x%3 -> %4x%5%6")
+            .arg(Held->windowTitle())
+            .arg(Before.width())
+            .arg(Before.height())
+            .arg(After.width())
+            .arg(After.height())
+            .arg(!Answered ? QStringLiteral(", never maximised")
+                 : Held->isMaximized() ? QStringLiteral(", maximised")
+                                       : QString()));
+}
 
 } // namespace
 
@@ -94,7 +137,8 @@ int main(int argc, char* argv[])
         if (!Window->windowHandle() || !Window->windowHandle()->isExposed())
             return false;
         Say(QStringLiteral("window ") + Window->windowTitle());
-        QPointer<QWidget> Held = Window;
+        if (Window->minimumSize() == Window->maximumSize())
+            Maximise(Window);
         if (auto* About = qobject_cast<TFormAbout*>(Window)) {
             Later(About, [About] {
                 // A failing handler of the dialog, connected as its own are.
