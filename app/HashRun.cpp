@@ -79,14 +79,12 @@ protected:
             Drag->ignore(); // the refusing cursor
             return true;
         }
-        if (Type == QEvent::WindowActivate && Progress && Progress->isVisible()) {
-            // Like a modal window: activating the main window activates the progress.
-            QTimer::singleShot(0, Progress, [P = Progress] {
-                if (P)
-                    P->activateWindow();
-            });
-            return false;
-        }
+        // Like a modal window: activating the main window, or a click on it,
+        // brings the progress window forward with the keys. A click counts on
+        // its own, since the main window may be active already (a compositor
+        // that refused the progress window's activation keeps it so).
+        if ((Type == QEvent::WindowActivate && Widget == Window) || Type == QEvent::MouseButtonPress)
+            BringProgressForward();
         if (!IsInput(Type))
             return false;
         if (Type == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape)
@@ -96,8 +94,26 @@ protected:
     }
 
 private:
+    // Once per turn of the event loop, after the event that activated the
+    // main window: every child of the window gets the activation too, and on
+    // Wayland each request asks the compositor for a token.
+    void BringProgressForward()
+    {
+        if (!Progress || !Progress->isVisible() || ForwardPending)
+            return;
+        ForwardPending = true;
+        QTimer::singleShot(0, this, [this] {
+            ForwardPending = false;
+            if (Progress && Progress->isVisible()) {
+                Progress->raise();
+                Progress->activateWindow();
+            }
+        });
+    }
+
     QWidget* Window;
     THashJob& Job;
+    bool ForwardPending = false;
 };
 
 } // namespace
