@@ -72,16 +72,32 @@ TFormAbout::TFormAbout(QWidget* Owner, int Density)
     // The panel spans the top across the dialog's width; the picture fills it.
     Panel1->setGeometry(0, 0, width(), Panel1->height());
     Image1->setGeometry(Panel1->rect());
+    // Where a logical pixel is two device pixels (Wayland at scale 2), the
+    // picture drawn at twice the size, shown at the same logical size.
+    QPixmap Picture = Image1->pixmap();
+    if (devicePixelRatioF() >= 2) {
+        QPixmap Sharp(QStringLiteral(":/about/About@2x.png"));
+        if (!Sharp.isNull()) {
+            Sharp.setDevicePixelRatio(2);
+            Picture = Sharp;
+            Image1->setPixmap(Picture);
+        }
+    }
     // The picture at its own size; where the band is smaller than that (at low
     // densities), scaled down to show it whole, in its proportions.
-    if (const QPixmap Picture = Image1->pixmap();
-        Picture.width() > Image1->width() || Picture.height() > Image1->height())
-        Image1->setPixmap(Picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (const QSizeF Shown = Picture.deviceIndependentSize();
+        Shown.width() > Image1->width() || Shown.height() > Image1->height()) {
+        const qreal Ratio = Picture.devicePixelRatio();
+        QPixmap Fitted = Picture.scaled(Image1->size() * Ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        Fitted.setDevicePixelRatio(Ratio);
+        Image1->setPixmap(Fitted);
+    }
     // Labels take the size of their text.
     for (QLabel* Label : {Label1, Label2, Label3, Label4})
         Label->adjustSize();
 
     setFixedSize(size());
+    KeepFromMaximising(this);
     SetOuterPlace(this, ScreenPosition);
     // An icon of its own, and an empty one, so the application's is not shown.
     QPixmap Blank(16, 16);
@@ -89,7 +105,8 @@ TFormAbout::TFormAbout(QWidget* Owner, int Density)
     setWindowIcon(QIcon(Blank));
 
     installEventFilter(new TEscapeKeeper(this));
-    connect(ButtonClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(ButtonClose); });
+    // An error in a handler of the dialog is shown over the dialog.
+    ConnectClick(ButtonClose, this, &TFormAbout::ButtonCloseClick);
 }
 
 void TFormAbout::ButtonCloseClick(QObject* Sender)

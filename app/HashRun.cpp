@@ -92,14 +92,12 @@ protected:
             Drag->ignore(); // the refusing cursor
             return true;
         }
-        if (Type == QEvent::WindowActivate && Progress && Progress->isVisible()) {
-            // Like a modal window: activating the main window activates the progress.
-            QTimer::singleShot(0, Progress, [P = Progress] {
-                if (P)
-                    P->activateWindow();
-            });
-            return false;
-        }
+        // Like a modal window: activating the main window, or a click on it,
+        // brings the progress window forward with the keys. A click counts on
+        // its own, since the main window may be active already (a compositor
+        // that refused the progress window's activation keeps it so).
+        if ((Type == QEvent::WindowActivate && Widget == Window) || Type == QEvent::MouseButtonPress)
+            BringProgressForward();
         if (!IsInput(Type))
             return false;
         if (Widget == CloseButton && Type != QEvent::KeyPress && Type != QEvent::KeyRelease
@@ -119,10 +117,28 @@ private:
         return QKeySequence(static_cast<const QKeyEvent*>(Event)->keyCombination()) == CloseKey;
     }
 
+    // Once per turn of the event loop, after the event that activated the
+    // main window: every child of the window gets the activation too, and on
+    // Wayland each request asks the compositor for a token.
+    void BringProgressForward()
+    {
+        if (!Progress || !Progress->isVisible() || ForwardPending)
+            return;
+        ForwardPending = true;
+        QTimer::singleShot(0, this, [this] {
+            ForwardPending = false;
+            if (Progress && Progress->isVisible()) {
+                Progress->raise();
+                Progress->activateWindow();
+            }
+        });
+    }
+
     QWidget* Window;
     THashJob& Job;
     QAbstractButton* CloseButton;
     QKeySequence CloseKey;
+    bool ForwardPending = false;
 };
 
 } // namespace

@@ -39,7 +39,7 @@ protected:
         Drop->setDropAction(Qt::CopyAction);
         Drop->accept();
         if (Type == QEvent::Drop)
-            RunHandler([&] { Choose(Path); });
+            RunHandler(static_cast<QWidget*>(parent()), [&] { Choose(Path); });
         return true;
     }
 
@@ -78,7 +78,7 @@ void ApplyFileArgument(TFormMain* Form, const TFileArgument& Argument)
     if (!Argument.Path.isEmpty())
         Form->ChooseFile(Argument.Path);
     if (!Argument.Warning.isEmpty())
-        QTimer::singleShot(0, Form, [Warning = Argument.Warning] {
-            ShowMessageBox(TMessageKind::Warning, Warning);
+        QTimer::singleShot(0, Form, [Form, Warning = Argument.Warning] {
+            ShowMessageBox(Form, TMessageKind::Warning, Warning);
         });
 }

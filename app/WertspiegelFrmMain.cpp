@@ -437,7 +437,7 @@ void TFormMain::ButtonHashClick(QObject*)
             Text += QStringLiteral("\n\n") + ExceptionDisplayText(QString::fromUtf8(Error.what()));
         } catch (...) {
         }
-        ShowMessageBox(TMessageKind::Error, Text);
+        ShowMessageBox(this, TMessageKind::Error, Text);
     }
 }
 
@@ -506,7 +506,7 @@ void TFormMain::ButtonVergleichClick(QObject*)
     const QString Computed = UpperAscii(Edit1->text());
     const QString Reference = UpperAscii(EditWebHash->text());
     if (!Computed.isEmpty() && ContainsAsWholeNumber(Reference, Computed))
-        ShowMessageBox(TMessageKind::Information, QStringLiteral("Die Hash-Werte sind identisch."));
+        ShowMessageBox(this, TMessageKind::Information, QStringLiteral("Die Hash-Werte sind identisch."));
     else
-        ShowMessageBox(TMessageKind::Warning, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
+        ShowMessageBox(this, TMessageKind::Warning, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
 }

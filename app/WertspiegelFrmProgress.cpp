@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AppShell.h"
 #include "ScreenDensity.h"
 
 namespace {
@@ -73,6 +74,7 @@ TFormProgress::TFormProgress(QWidget* Parent, const QString& Path) : QDialog(Par
     ButtonCancel->setMinimumSize(Px(75), Px(25));
     Column->addLayout(Buttons);
     Column->setSizeConstraint(QLayout::SetFixedSize);
+    KeepFromMaximising(this);
 }
 
 QString TFormProgress::SpeedText(double BytesPerSecond)

@@ -2,8 +2,10 @@
 """Draws the program icon: 32 x 32 pixels in the 16 standard colours.
 
 Writes Wertspiegel.ico (one 4-bit image, for Windows) and Wertspiegel.png (the
-same picture, for the window and the desktop entry). Standard library only.
-Run from any directory; the files land next to this script.
+same picture, for the window and the desktop entry), and Wertspiegel@2x.png,
+the same design drawn at 64 x 64 for screens with two device pixels to the
+logical one. Standard library only. Run from any directory; the files land
+next to this script.
 """
 import os
 import struct
@@ -20,44 +22,62 @@ BLACK, DGREEN, NAVY, TEAL, SILVER, GREY, GREEN, CYAN, WHITE = 0, 2, 4, 6, 7, 8, 
 SIZE = 32
 
 
-def draw():
-    """Returns rows of palette indices, None for transparent."""
-    img = [[None] * SIZE for _ in range(SIZE)]
+def draw(scale=1):
+    """Returns rows of palette indices, None for transparent, scale times 32 wide.
 
-    def put(x, y, c):
-        if 0 <= x < SIZE and 0 <= y < SIZE:
-            img[y][x] = c
+    The design lives on the 32 x 32 grid. Each pixel is judged at its centre in
+    grid units: straight edges and text lines take the nearest grid cell, the
+    mirror and the check mark are measured continuously, so that at scale 2
+    they are drawn finer rather than enlarged. At scale 1 every pixel centre
+    falls on a grid point and the picture is the 32 x 32 icon.
+    """
+    size = SIZE * scale
+    img = [[None] * size for _ in range(size)]
+
+    def grid(p):
+        return (p + 0.5) / scale - 0.5
+
+    def cell(p):
+        return int(grid(p) + 0.5) if scale > 1 else p
 
     # A sheet of paper with a folded corner: the chosen file.
     left, top, right, bottom, fold = 4, 1, 21, 28, 6
-    for y in range(top, bottom + 1):
-        for x in range(left, right + 1):
+    lines = range(10, 26, 3)
+    for py in range(size):
+        for px in range(size):
+            x, y = cell(px), cell(py)
+            if not (left <= x <= right and top <= y <= bottom):
+                continue
             if x - (right - fold) > y - top:
                 continue  # cut corner
+            if x >= right - fold and y - top <= fold:  # the folded-over flap
+                i = y - top
+                flap_edge = x == right - fold + i or x == right - fold or i == fold
+                img[py][px] = BLACK if flap_edge else SILVER
+                continue
             edge = x in (left, right) or y in (top, bottom) or x - (right - fold) == y - top
-            put(x, y, BLACK if edge else WHITE)
-    for i in range(fold + 1):  # the folded-over flap
-        for x in range(right - fold, right - fold + i + 1):
-            put(x, top + i, BLACK if x == right - fold + i or x == right - fold or i == fold else SILVER)
-    # Text lines on the sheet.
-    for y in range(10, 26, 3):
-        for x in range(left + 3, right - 3 + (y % 2)):
-            put(x, y, GREY)
+            colour = BLACK if edge else WHITE
+            if y in lines and left + 3 <= x < right - 3 + (y % 2):
+                colour = GREY  # text lines on the sheet
+            img[py][px] = colour
 
     # A round mirror with a check mark: the file reflected against its value.
     cx, cy, r = 21.5, 20.5, 9.5
-    for y in range(SIZE):
-        for x in range(SIZE):
+    for py in range(size):
+        for px in range(size):
+            x, y = grid(px), grid(py)
             d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
             if d <= r - 1.6:
-                put(x, y, CYAN if (x - cx) + (y - cy) < -4 else TEAL)
+                img[py][px] = CYAN if (x - cx) + (y - cy) < -4 else TEAL
             elif d <= r:
-                put(x, y, NAVY)
-    check = [(16, 20), (17, 21), (18, 22), (19, 23), (20, 22), (21, 21), (22, 20),
-             (23, 19), (24, 18), (25, 17), (26, 16)]
-    for x, y in check:
-        for dy in (0, 1, 2):
-            put(x, y + dy - 1, DGREEN if dy == 2 else GREEN)
+                img[py][px] = NAVY
+            # The check: three pixels high along its stroke, the lowest dark,
+            # down from (16, 20) to (19, 23) and up to (26, 16).
+            if 15.5 <= x < 26.5:
+                centre = 20 + (x - 16) if x <= 19 else 23 - (x - 19)
+                dy = y - centre
+                if -1.5 < dy <= 1.5:
+                    img[py][px] = DGREEN if dy > 0.5 else GREEN
     return img
 
 
@@ -83,6 +103,7 @@ def write_ico(img, path):
 
 
 def write_png(img, path):
+    size = len(img)
     raw = bytearray()
     for row in img:
         raw.append(0)  # no filter
@@ -93,7 +114,7 @@ def write_png(img, path):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
     png += chunk(b"IEND", b"")
     with open(path, "wb") as f:
@@ -105,3 +126,4 @@ if __name__ == "__main__":
     picture = draw()
     write_ico(picture, os.path.join(here, "Wertspiegel.ico"))
     write_png(picture, os.path.join(here, "Wertspiegel.png"))
+    write_png(draw(2), os.path.join(here, "Wertspiegel@2x.png"))

@@ -7,6 +7,7 @@ wertspiegel_packages=(
   qt6-base-dev libgl-dev libxcb1-dev fonts-liberation
   qt6-translations-l10n locales libc-l10n
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool
+  mutter qt6-wayland dbus dbus-user-session
 )
 
 # The German locale, so that the system's error texts can be checked in German.

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the About dialog's picture and writes it as resources/About.gif.
+"""Draws the About dialog's picture and writes it as resources/About.gif, and
+the same picture drawn at twice the size (342 x 200) as resources/About@2x.png,
+for screens with two device pixels to the logical one (in full colour: it is
+only ever read by the program, never part of the dialog's layout).
 
 171 x 100 pixels, GIF89a, no transparency: a blue shield over a faint
 fingerprint, with a green check mark. Plain Python 3, no imaging library:
@@ -7,13 +10,14 @@ the picture is rendered with 4 x 4 supersampling, reduced to at most 256
 colours by median cut and LZW-compressed by the encoder below. The output is
 the same byte for byte on every run.
 
-Usage: scripts/draw-about-picture.py [output path]
+Usage: scripts/draw-about-picture.py [output path of the 1x picture]
 """
 
 import math
 import os
 import struct
 import sys
+import zlib
 
 WIDTH, HEIGHT = 171, 100
 SAMPLES = 4  # per axis
@@ -95,15 +99,16 @@ def sample(x, y):
     return colour
 
 
-def render():
+def render(scale=1):
+    """The picture scale times as wide and high, sampled from the same design."""
     pixels = []
     step = 1.0 / SAMPLES
-    for py in range(HEIGHT):
-        for px in range(WIDTH):
+    for py in range(HEIGHT * scale):
+        for px in range(WIDTH * scale):
             acc = [0.0, 0.0, 0.0]
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    c = sample(px + (sx + 0.5) * step, py + (sy + 0.5) * step)
+                    c = sample((px + (sx + 0.5) * step) / scale, (py + (sy + 0.5) * step) / scale)
                     acc[0] += c[0]
                     acc[1] += c[1]
                     acc[2] += c[2]
@@ -224,6 +229,21 @@ def gif89a(width, height, palette, indices):
     return bytes(data)
 
 
+def png_rgb(width, height, pixels):
+    """A plain 8-bit RGB PNG of the pixels, row by row."""
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)  # no filter
+        for colour in pixels[y * width:(y + 1) * width]:
+            raw += bytes(colour)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "About.gif")
@@ -231,6 +251,10 @@ def main():
     with open(target, "wb") as f:
         f.write(gif89a(WIDTH, HEIGHT, palette, indices))
     print(f"{target}: {WIDTH} x {HEIGHT}, {len(palette)} colours")
+    sharp = os.path.splitext(target)[0] + "@2x.png"
+    with open(sharp, "wb") as f:
+        f.write(png_rgb(WIDTH * 2, HEIGHT * 2, render(2)))
+    print(f"{sharp}: {WIDTH * 2} x {HEIGHT * 2}")
 
 
 if __name__ == "__main__":

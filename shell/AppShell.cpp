@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QShowEvent>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <optional>
@@ -65,19 +67,74 @@ QString ApplicationTitle()
     return QCoreApplication::applicationName();
 }
 
+namespace {
+
+// The frame a box will get, taken from its owner's: a window manager frames the
+// box only once it is mapped, and frames it like its owner.
+QMargins FrameOf(const QWidget* Owner);
+
+// A message box that knows its owner. Qt centres a dialog with a parent over
+// that parent; the box instead stands centred on the screen, as a box without
+// an owner would, so it is placed here, before it is mapped.
+class TOwnedBox : public QMessageBox {
+public:
+    TOwnedBox(QWidget* OwnerWindow, Icon Kind, const QString& Caption, const QString& Text)
+        // A title bar with a close box only: the box can neither grow nor be minimised.
+        : QMessageBox(Kind, Caption, Text, QMessageBox::Ok, OwnerWindow,
+                      Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+        , Owner(OwnerWindow)
+    {
+        KeepFromMaximising(this);
+    }
+
+protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        QMessageBox::showEvent(Event); // takes the final size
+        if (!Event->spontaneous())
+            CentreOnScreen();
+    }
+
+private:
+    void CentreOnScreen()
+    {
+        const QScreen* Screen = Owner ? Owner->screen() : QGuiApplication::primaryScreen();
+        if (!Screen)
+            return;
+        const QRect Area = Screen->availableGeometry();
+        // The frame as Qt knows it already, or as the owner has it.
+        const QRect Inner = geometry(), Outer = frameGeometry();
+        QMargins Frame(Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+                       Outer.bottom() - Inner.bottom());
+        if (Frame.isNull())
+            Frame = FrameOf(Owner);
+        const QSize Whole = size().grownBy(Frame);
+        const QPoint FrameTopLeft(Area.x() + (Area.width() - Whole.width()) / 2,
+                                  Area.y() + (Area.height() - Whole.height()) / 2);
+        // Placed by its client area: before the box is mapped, Qt would take a
+        // frame position for the client's on X11, where the frame is not known yet.
+        setGeometry(QRect(FrameTopLeft + QPoint(Frame.left(), Frame.top()), size()));
+    }
+
+    QPointer<QWidget> Owner;
+};
+
 // One modal box with a single OK that is both the default and the escape button.
-static void ExecOkBox(QMessageBox::Icon Icon, const QString& Caption, const QString& Text)
+void ExecOkBox(QWidget* Owner, QMessageBox::Icon Icon, const QString& Caption, const QString& Text)
 {
-    // No parent: Qt centres a parentless dialog on the screen.
-    QMessageBox Box(Icon, Caption, Text, QMessageBox::Ok);
+    TOwnedBox Box(Owner ? Owner->window() : nullptr, Icon, Caption, Text);
     Box.setTextFormat(Qt::PlainText); // a path may hold "<"
     Box.setDefaultButton(QMessageBox::Ok);
     Box.setEscapeButton(QMessageBox::Ok);
+    // All the program's windows wait for it, not only its owner.
     Box.setWindowModality(Qt::ApplicationModal);
     Box.exec();
 }
 
-void ShowMessageBox(TMessageKind Kind, const QString& Text)
+} // namespace
+
+void ShowMessageBox(QWidget* Owner, TMessageKind Kind, const QString& Text)
 {
     QMessageBox::Icon Icon = QMessageBox::Information;
     QString Caption;
@@ -95,7 +152,7 @@ void ShowMessageBox(TMessageKind Kind, const QString& Text)
         Caption = QStringLiteral("Informationen");
         break;
     }
-    ExecOkBox(Icon, Caption, Text);
+    ExecOkBox(Owner, Icon, Caption, Text);
 }
 
 QString ExceptionDisplayText(const QString& Message)
@@ -105,7 +162,7 @@ QString ExceptionDisplayText(const QString& Message)
     return Message;
 }
 
-void ShowException(std::exception_ptr Error)
+void ShowException(QWidget* Owner, std::exception_ptr Error)
 {
     QString Message;
     try {
@@ -115,16 +172,16 @@ void ShowException(std::exception_ptr Error)
     } catch (...) {
         Message = QStringLiteral("Unbekannter Fehler");
     }
-    ExecOkBox(QMessageBox::Critical, ApplicationTitle(), ExceptionDisplayText(Message));
+    ExecOkBox(Owner, QMessageBox::Critical, ApplicationTitle(), ExceptionDisplayText(Message));
 }
 
-void RunHandler(const std::function<void()>& Handler)
+void RunHandler(QWidget* Owner, const std::function<void()>& Handler)
 {
     try {
         Handler();
     } catch (...) {
         try {
-            ShowException(std::current_exception());
+            ShowException(Owner, std::current_exception());
         } catch (...) {
             // Nothing is left to tell the user with; the event loop must go on.
         }
@@ -408,6 +465,20 @@ QRect OuterGeometry(const QWidget* Window)
     return Window->geometry().marginsAdded(Window->windowHandle()->frameMargins());
 }
 
+namespace {
+
+QMargins FrameOf(const QWidget* Owner)
+{
+    if (!Owner)
+        return {};
+    const QRect Outer = OuterGeometry(Owner);
+    const QRect Inner = Owner->geometry();
+    return {Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+            Outer.bottom() - Inner.bottom()};
+}
+
+} // namespace
+
 QSize OuterSize(const QWidget* Window)
 {
     return OuterGeometry(Window).size();
@@ -426,4 +497,67 @@ void SetOuterMaximumSize(QWidget* Window, QSize Size)
 void SetOuterPlace(QWidget* Window, QPoint Position)
 {
     TOuterSizeKeeper::Of(Window)->SetPlace(Position);
+}
+
+namespace {
+
+class TMaximiseUndoer : public QObject {
+public:
+    explicit TMaximiseUndoer(QWidget* Window) : QObject(Window), Target(Window)
+    {
+        setObjectName(QStringLiteral("MaximiseUndoer"));
+        Window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched != Target)
+            return QObject::eventFilter(Watched, Event);
+        switch (Event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The place to go back to: taken only while the window has its own
+            // size, since the platform may move and size it before it reports
+            // the new state.
+            if (Fixed() && !(Target->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+                && Target->size() == Target->minimumSize())
+                Place = Target->geometry().topLeft();
+            break;
+        case QEvent::WindowStateChange:
+            // After the platform is done with the change: it may still apply
+            // the maximised size after reporting the state.
+            if (Fixed() && (Target->windowState() & Qt::WindowMaximized))
+                QMetaObject::invokeMethod(this, &TMaximiseUndoer::Undo, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    bool Fixed() const { return Target->minimumSize() == Target->maximumSize(); }
+
+    void Undo()
+    {
+        if (!Target || !Fixed() || !(Target->windowState() & Qt::WindowMaximized))
+            return;
+        Target->setWindowState(Target->windowState() & ~Qt::WindowMaximized);
+        const QRect Wanted(Place.value_or(Target->geometry().topLeft()), Target->minimumSize());
+        if (Target->geometry() != Wanted)
+            Target->setGeometry(Wanted);
+    }
+
+    QPointer<QWidget> Target;
+    std::optional<QPoint> Place;
+};
+
+} // namespace
+
+void KeepFromMaximising(QWidget* Window)
+{
+    if (!Window->findChild<TMaximiseUndoer*>(QStringLiteral("MaximiseUndoer"), Qt::FindDirectChildrenOnly))
+        new TMaximiseUndoer(Window);
 }

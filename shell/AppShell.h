@@ -27,22 +27,26 @@ QString ApplicationTitle();
 
 enum class TMessageKind { Warning, Error, Information };
 
-// A modal box centred on the screen with the kind's caption and icon and one OK,
-// which is both the default and the escape button.
-void ShowMessageBox(TMessageKind Kind, const QString& Text);
+// An application-modal box with the kind's caption and icon and one OK, which is
+// both the default and the escape button. Owner is the window it blocks (the main
+// window, or a dialog of it): a compositor that places windows itself (Wayland)
+// keeps the box above its owner; where the program places it (X11), it stands
+// centred on the owner's screen.
+void ShowMessageBox(QWidget* Owner, TMessageKind Kind, const QString& Text);
 
 // The message as the default exception display shows it: a full stop is added
 // when the text is not empty and its last character comes after "." in the code table.
 QString ExceptionDisplayText(const QString& Message);
-// The default exception display: caption the application title, the error icon, one OK.
-void ShowException(std::exception_ptr Error);
+// The default exception display: caption the application title, the error icon,
+// one OK; a box like ShowMessageBox's, owned by Owner.
+void ShowException(QWidget* Owner, std::exception_ptr Error);
 
 // Runs Handler; whatever escapes it ends it and is shown by the default exception
-// display, so that no exception unwinds through Qt's event loop.
-void RunHandler(const std::function<void()>& Handler);
+// display over Owner, so that no exception unwinds through Qt's event loop.
+void RunHandler(QWidget* Owner, const std::function<void()>& Handler);
 
 // Connects a button's click to a handler "void Handler(QObject* Sender)" of Receiver,
-// run under RunHandler.
+// run under RunHandler; an error is shown over the button's window.
 template <class T>
 void ConnectClick(QAbstractButton* Button, T* Receiver, void (T::*Handler)(QObject*));
 
@@ -58,6 +62,12 @@ void SetOuterMaximumSize(QWidget* Window, QSize Size);
 // just enough to do so, and is made no larger than that area.
 void SetOuterPlace(QWidget* Window, QPoint Position);
 
+// A window of fixed size (minimum and maximum size equal) that is maximised all
+// the same goes back at once to its size and place. Qt's own title bar on
+// Wayland offers maximise on every window, and a compositor may maximise by a
+// shortcut; neither asks whether the window can grow.
+void KeepFromMaximising(QWidget* Window);
+
 // --- implementation of the template
 
 #include <QAbstractButton>
@@ -66,6 +76,6 @@ template <class T>
 void ConnectClick(QAbstractButton* Button, T* Receiver, void (T::*Handler)(QObject*))
 {
     QObject::connect(Button, &QAbstractButton::clicked, Receiver, [Button, Receiver, Handler] {
-        RunHandler([&] { (Receiver->*Handler)(Button); });
+        RunHandler(Button->window(), [&] { (Receiver->*Handler)(Button); });
     });
 }

@@ -1,3 +1,4 @@
+#include "AppShell.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
 
@@ -346,6 +347,42 @@ TEST_F(AboutOnThisScreen, IsBuiltForTheScreenDensityAndScaledOnce)
         d.close();
     });
     EXPECT_TRUE(run.stepRan);
+}
+
+// Where a logical pixel is two device pixels (Wayland at scale 2; here
+// QT_SCALE_FACTOR=2 on the offscreen platform), the picture and the window
+// icon come from their renditions at twice the size, not from the 1x pixels
+// enlarged.
+class AboutAtTwoDevicePixels : public AboutDialog {};
+
+TEST_F(AboutAtTwoDevicePixels, DrawsThePictureAndTheIconFromTheirSharpRenditions)
+{
+    if (qApp->devicePixelRatio() < 2)
+        GTEST_SKIP() << "needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)";
+    const QImage sharp = QImage(":/about/About@2x.png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(sharp.size(), QSize(342, 200));
+
+    TFormAbout dialog(nullptr, 96);
+    EXPECT_EQ(dialog.Image1->pixmap().deviceIndependentSize(), QSizeF(171, 100));
+    const QImage drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(drawn.size(), dialog.size() * 2);
+    int placements = 0;
+    for (const int left : {84, 86})
+        for (const int top : {20, 22}) {
+            bool same = true;
+            for (int y = 0; y < sharp.height() && same; ++y)
+                for (int x = 0; x < sharp.width() && same; ++x)
+                    same = drawn.pixel(left + x, top + y) == sharp.pixel(x, y);
+            placements += same;
+        }
+    EXPECT_EQ(placements, 1);
+
+    // The title bar's icon at 32 logical pixels: the 64 x 64 drawing.
+    InitApplication(*qApp);
+    const QImage icon = qApp->windowIcon().pixmap(QSize(32, 32), 2.0).toImage();
+    const QImage icon2x = QImage(":/wertspiegel/Wertspiegel@2x.png");
+    ASSERT_EQ(icon2x.size(), QSize(64, 64));
+    EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32), icon2x.convertToFormat(QImage::Format_ARGB32));
 }
 
 }  // namespace

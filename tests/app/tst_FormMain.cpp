@@ -1002,7 +1002,7 @@ private slots:
         QFETCH(int, Icon);
         TBoxCloser Closer;
         const QString Text = QStringLiteral("Text <b>wie</b> er ist ");
-        ShowMessageBox(static_cast<TMessageKind>(Kind), Text);
+        ShowMessageBox(Form, static_cast<TMessageKind>(Kind), Text);
         QCOMPARE(Closer.Seen.size(), std::size_t(1));
         const TBoxSeen& S = Closer.Seen[0];
         QCOMPARE(S.Caption, Caption);
@@ -1036,7 +1036,7 @@ private slots:
         QFETCH(QString, Shown);
         TBoxCloser Closer;
         bool After = false;
-        RunHandler([&] { throw Exception(Message.toStdString()); });
+        RunHandler(Form, [&] { throw Exception(Message.toStdString()); });
         After = true; // the caller goes on
         QVERIFY(After);
         QCOMPARE(Closer.Seen.size(), std::size_t(1));

@@ -1,0 +1,182 @@
+// The windows that cannot grow (About, the three message boxes, the default
+// exception display, the progress window) are asked to maximise the way Qt's
+// own title bar on Wayland does it, through QWindow::setWindowStates; each must
+// come back at once to the size and place it had. The offscreen platform, like
+// a compositor, maximises whatever the window's maximum size says.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "AppShell.h"
+#include "TestSupport.h"
+#include "WindowTestSupport.h"
+#include "WertspiegelFrmAbout.h"
+#include "WertspiegelFrmMain.h"
+#include "WertspiegelFrmProgress.h"
+
+namespace {
+
+struct TProbe {
+    bool Found = false;
+    QString Class;
+    QRect Before, After;
+    bool SawMaximised = false;   // the platform did maximise it
+    bool MaximisedAfter = false; // and it still is
+};
+
+// Once a visible top-level of the kind under test is up, asks it to maximise,
+// waits for the answer, records what came of it and closes the window.
+class TMaximiser : public QObject {
+public:
+    explicit TMaximiser(const QMetaObject& Kind_) : Kind(Kind_)
+    {
+        connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
+        Timer.start(5);
+    }
+    TProbe Probe;
+
+private:
+    void Poll()
+    {
+        if (Busy)
+            return;
+        for (QWidget* Window : QApplication::topLevelWidgets()) {
+            if (!Window->isVisible() || !Kind.cast(Window) || !Window->windowHandle())
+                continue;
+            Busy = true;
+            if (!Probe.Found && QTest::qWaitForWindowExposed(Window))
+                Maximise(Window);
+            Close(Window);
+            Busy = false;
+            return;
+        }
+    }
+
+    void Maximise(QWidget* Window)
+    {
+        QPointer<QWidget> Held = Window;
+        Probe.Found = true;
+        Probe.Class = QString::fromLatin1(Window->metaObject()->className());
+        Probe.Before = Window->geometry();
+        QWindow* Handle = Window->windowHandle();
+        const auto Connection = connect(Handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState State) {
+            if (State == Qt::WindowMaximized)
+                Probe.SawMaximised = true;
+        });
+        Handle->setWindowStates(Qt::WindowMaximized);
+        // Without an answer the wait runs out, and the window is seen as it stayed.
+        (void)QTest::qWaitFor(
+            [&] { return !Held || (Probe.SawMaximised && !Held->isMaximized() && Held->geometry() == Probe.Before); },
+            1000);
+        QTest::qWait(50); // nothing more may follow
+        disconnect(Connection);
+        if (!Held)
+            return;
+        Probe.After = Held->geometry();
+        Probe.MaximisedAfter = Held->isMaximized();
+    }
+
+    static void Close(QWidget* Window)
+    {
+        if (auto* Progress = qobject_cast<TFormProgress*>(Window))
+            Progress->ButtonCancel->click();
+        else if (auto* Dialog = qobject_cast<QDialog*>(Window))
+            Dialog->done(0);
+    }
+
+    const QMetaObject& Kind;
+    QTimer Timer;
+    bool Busy = false;
+};
+
+} // namespace
+
+class TFixedSizeWindowsTest : public QObject {
+    Q_OBJECT
+
+    TFormMain* Form = nullptr;
+    QTemporaryDir Dir;
+
+private slots:
+    void initTestCase()
+    {
+        QuietenOffscreenWarnings();
+        InitApplication(*qApp);
+        QVERIFY(Dir.isValid());
+    }
+
+    void init()
+    {
+        Form = new TFormMain;
+        QVERIFY(ShowActive(Form));
+    }
+
+    void cleanup()
+    {
+        delete Form;
+        Form = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList Left;
+        for (QWidget* W : QApplication::topLevelWidgets())
+            Left << QString::fromLatin1(W->metaObject()->className()) + u' ' + W->objectName();
+        QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u", ")));
+    }
+
+    void MaximiseLeavesSizeAndPlace_data()
+    {
+        QTest::addColumn<QString>("Case");
+        for (const char* Case : {"About", "Informationen", "Warnung", "Fehler", "exception display", "progress"})
+            QTest::newRow(Case) << QString::fromLatin1(Case);
+    }
+
+    void MaximiseLeavesSizeAndPlace()
+    {
+        QFETCH(QString, Case);
+        const QMetaObject* Kind = &QMessageBox::staticMetaObject;
+        if (Case == "About")
+            Kind = &TFormAbout::staticMetaObject;
+        else if (Case == "progress")
+            Kind = &TFormProgress::staticMetaObject;
+        TMaximiser Maximiser(*Kind);
+
+        if (Case == "About") {
+            Form->ButtonInfo->click();
+        } else if (Case == "Informationen") {
+            ShowMessageBox(Form, TMessageKind::Information, QStringLiteral("Die Hash-Werte sind identisch."));
+        } else if (Case == "Warnung") {
+            ShowMessageBox(Form, TMessageKind::Warning, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
+        } else if (Case == "Fehler") {
+            ShowMessageBox(Form, TMessageKind::Error, QStringLiteral("Fehler beim Ermitteln des Hash-Wertes."));
+        } else if (Case == "exception display") {
+            RunHandler(Form, [] { throw std::runtime_error("Datei kann nicht geöffnet werden"); });
+        } else {
+            // A computation slow enough for the progress window to show.
+            const QString Path = Dir.filePath(QStringLiteral("Dialer.exe"));
+            WriteFile(Path, QByteArray(8 << 20, 'a'));
+            Form->AfterRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+            Form->ChooseFile(Path);
+            Form->ButtonHash->click();
+        }
+
+        const TProbe& P = Maximiser.Probe;
+        QVERIFY2(P.Found, qPrintable(Case));
+        QVERIFY2(P.SawMaximised, "the platform never maximised the window");
+        QVERIFY2(!P.MaximisedAfter, qPrintable(P.Class + QStringLiteral(" stayed maximised")));
+        QCOMPARE(P.After, P.Before);
+    }
+};
+
+QTEST_MAIN(TFixedSizeWindowsTest)
+#include "tst_FixedSizeWindows.moc"

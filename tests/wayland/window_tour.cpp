@@ -1,0 +1,188 @@
+// Not a test by itself: opens the program's real windows one after the other
+// under whatever display it is given, for tests/wayland/check-window-owners,
+// which reads in the protocol log whom each window belongs to. The main window,
+// then the verdict box of "Vergleich", the About dialog, the default exception
+// display over About, the progress window of a slow computation and the
+// open-file dialog; each is closed again after a moment. A window of fixed size
+// is asked to maximise first, as a click on the maximise button of Qt's own
+// title bar asks it. Prints one line per window on standard output ("window
+// <title>"), one per maximise request ("maximise <title>: <size before> -> <size
+// after>[, maximised]"), and the platform, density and device pixel ratio it
+// found; nothing on standard error. Usage:
+//   wertspiegel_window_tour [milliseconds each window stays open]
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "AppShell.h"
+#include "ScreenDensity.h"
+#include "WertspiegelFrmAbout.h"
+#include "WertspiegelFrmMain.h"
+#include "WertspiegelFrmProgress.h"
+
+namespace {
+
+int ShownMs = 300;
+
+void Say(const QString& Line)
+{
+    std::printf("%s\n", qPrintable(Line));
+    std::fflush(stdout);
+}
+
+// Once a visible window of class T appears, reports it and runs Close on it
+// after ShownMs; polled from a timer, so it works inside any modal loop.
+class TCloser : public QObject {
+public:
+    TCloser()
+    {
+        connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
+        Timer.start(20);
+    }
+
+    std::function<bool(QWidget*)> Handle; // true when the window was taken
+
+private:
+    void Poll()
+    {
+        if (Busy) // Handle may wait for the compositor
+            return;
+        const QScopedValueRollback Guard(Busy, true);
+        for (QWidget* Window : QApplication::topLevelWidgets()) {
+            if (!Window->isVisible() || Window == FormMain || Seen.contains(Window))
+                continue;
+            QPointer<QWidget> Held = Window;
+            if (Handle && Handle(Window)) {
+                Seen << Held;
+                return; // the list may be stale after a wait
+            }
+        }
+    }
+    QTimer Timer;
+    QList<QPointer<QWidget>> Seen;
+    bool Busy = false;
+};
+
+// Asks a window that cannot grow to maximise, the way Qt's own title bar does
+// it, waits for the compositor's answer and a moment more, and reports the size
+// and state it ended with.
+void Maximise(QWidget* Window)
+{
+    QPointer<QWidget> Held = Window;
+    const QSize Before = Window->size();
+    bool Maximised = false;
+    const auto Connection = QObject::connect(Window->windowHandle(), &QWindow::windowStateChanged,
+                                             [&Maximised](Qt::WindowState State) {
+                                                 if (State == Qt::WindowMaximized)
+                                                     Maximised = true;
+                                             });
+    Window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+    const bool Answered = QTest::qWaitFor([&] { return Maximised || !Held; }, 3000);
+    QTest::qWait(150);
+    QObject::disconnect(Connection);
+    if (!Held)
+        return;
+    const QSize After = Held->size();
+    Say(QStringLiteral("maximise %1: %2x%3 -> %4x%5%6")
+            .arg(Held->windowTitle())
+            .arg(Before.width())
+            .arg(Before.height())
+            .arg(After.width())
+            .arg(After.height())
+            .arg(!Answered ? QStringLiteral(", never maximised")
+                 : Held->isMaximized() ? QStringLiteral(", maximised")
+                                       : QString()));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    ScreenDensity::DisableToolkitScaling();
+    QApplication App(argc, argv);
+    InitApplication(App);
+    if (argc > 1)
+        ShownMs = QString::fromLocal8Bit(argv[1]).toInt();
+    Say(QStringLiteral("platform %1, %2 pixels per inch, device pixel ratio %3")
+            .arg(QGuiApplication::platformName())
+            .arg(ScreenDensity::ScreenPixelsPerInch())
+            .arg(App.primaryScreen()->devicePixelRatio()));
+
+    FormMain = new TFormMain;
+    FormMain->show();
+    if (!QTest::qWaitForWindowExposed(FormMain))
+        return 1;
+    Say(QStringLiteral("window ") + FormMain->windowTitle());
+    QTest::qWait(ShownMs);
+
+    TCloser Closer;
+    const auto Later = [](QObject* Context, std::function<void()> Step) {
+        QTimer::singleShot(ShownMs, Context, std::move(Step));
+    };
+    Closer.Handle = [&](QWidget* Window) {
+        if (!Window->windowHandle() || !Window->windowHandle()->isExposed())
+            return false;
+        Say(QStringLiteral("window ") + Window->windowTitle());
+        if (Window->minimumSize() == Window->maximumSize())
+            Maximise(Window);
+        if (auto* About = qobject_cast<TFormAbout*>(Window)) {
+            Later(About, [About] {
+                // A failing handler of the dialog, connected as its own are.
+                auto* Failing = new QPushButton(About);
+                struct TFailing : QObject {
+                    void Click(QObject*) { throw std::runtime_error("Fehler im Dialog"); }
+                };
+                auto* Receiver = new TFailing;
+                Receiver->setParent(Failing);
+                ConnectClick(Failing, Receiver, &TFailing::Click);
+                Failing->click();
+                About->ButtonClose->click();
+            });
+        } else if (auto* Progress = qobject_cast<TFormProgress*>(Window)) {
+            Later(Progress, [Progress] { Progress->ButtonCancel->click(); });
+        } else if (auto* Dialog = qobject_cast<QDialog*>(Window)) {
+            Later(Dialog, [Dialog] { Dialog->reject(); });
+        }
+        return true;
+    };
+
+    // The verdict box.
+    FormMain->Edit1->setText(QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE"));
+    FormMain->EditWebHash->setText(FormMain->Edit1->text());
+    FormMain->ButtonVergleich->setEnabled(true);
+    FormMain->ButtonVergleich->click();
+    // About, and the exception display over it.
+    FormMain->ButtonInfo->click();
+    // The progress window: a computation made slow.
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("Dialer.exe"));
+    QFile File(Path);
+    if (!File.open(QIODevice::WriteOnly) || File.write(QByteArray(4 << 20, 'a')) != 4 << 20)
+        return 1;
+    File.close();
+    FormMain->AfterRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(ShownMs)); };
+    FormMain->ChooseFile(Path);
+    FormMain->ButtonHash->click();
+    FormMain->AfterRead = nullptr;
+    // The open-file dialog.
+    FormMain->ButtonOpenEXE->click();
+
+    delete FormMain;
+    FormMain = nullptr;
+    Say(QStringLiteral("done"));
+    return 0;
+}
