@@ -4,6 +4,7 @@
 // come back at once to the size and place it had. The offscreen platform, like
 // a compositor, maximises whatever the window's maximum size says.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -34,8 +35,10 @@ struct TProbe {
     bool MaximisedAfter = false; // and it still is
 };
 
-// Once a visible top-level of the kind under test is up, asks it to maximise,
-// waits for the answer, records what came of it and closes the window.
+// Once a visible top-level of the kind under test is exposed, asks it to
+// maximise, watches what comes of it from later ticks and closes the window.
+// Nothing waits inside a tick: a nested event loop there may hold back the
+// very events the window needs to go back.
 class TMaximiser : public QObject {
 public:
     explicit TMaximiser(const QMetaObject& Kind_) : Kind(Kind_)
@@ -48,42 +51,51 @@ public:
 private:
     void Poll()
     {
-        if (Busy)
+        if (Held) {
+            Watch();
             return;
+        }
         for (QWidget* Window : QApplication::topLevelWidgets()) {
             if (!Window->isVisible() || !Kind.cast(Window) || !Window->windowHandle())
                 continue;
-            Busy = true;
-            if (!Probe.Found && QTest::qWaitForWindowExposed(Window))
+            if (Probe.Found)
+                Close(Window); // asked and answered already
+            else if (Window->windowHandle()->isExposed())
                 Maximise(Window);
-            Close(Window);
-            Busy = false;
             return;
         }
     }
 
     void Maximise(QWidget* Window)
     {
-        QPointer<QWidget> Held = Window;
+        Held = Window;
         Probe.Found = true;
         Probe.Class = QString::fromLatin1(Window->metaObject()->className());
         Probe.Before = Window->geometry();
         QWindow* Handle = Window->windowHandle();
-        const auto Connection = connect(Handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState State) {
+        Connection = connect(Handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState State) {
             if (State == Qt::WindowMaximized)
                 Probe.SawMaximised = true;
         });
+        Asked.start();
         Handle->setWindowStates(Qt::WindowMaximized);
-        // Without an answer the wait runs out, and the window is seen as it stayed.
-        (void)QTest::qWaitFor(
-            [&] { return !Held || (Probe.SawMaximised && !Held->isMaximized() && Held->geometry() == Probe.Before); },
-            1000);
-        QTest::qWait(50); // nothing more may follow
-        disconnect(Connection);
-        if (!Held)
+    }
+
+    // Without an answer the time runs out, and the window is seen as it stayed;
+    // once back, nothing more may follow for a while.
+    void Watch()
+    {
+        const bool Back = Probe.SawMaximised && !Held->isMaximized() && Held->geometry() == Probe.Before;
+        if (Back && !Settled.isValid())
+            Settled.start();
+        if (!(Settled.isValid() && Settled.elapsed() >= 50) && Asked.elapsed() < 1000)
             return;
+        disconnect(Connection);
         Probe.After = Held->geometry();
         Probe.MaximisedAfter = Held->isMaximized();
+        QWidget* Window = Held;
+        Held = nullptr;
+        Close(Window);
     }
 
     static void Close(QWidget* Window)
@@ -96,7 +108,9 @@ private:
 
     const QMetaObject& Kind;
     QTimer Timer;
-    bool Busy = false;
+    QPointer<QWidget> Held; // asked to maximise, not yet seen through
+    QMetaObject::Connection Connection;
+    QElapsedTimer Asked, Settled;
 };
 
 } // namespace
@@ -125,12 +139,7 @@ private slots:
     {
         delete Form;
         Form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList Left;
-        for (QWidget* W : QApplication::topLevelWidgets())
-            Left << QString::fromLatin1(W->metaObject()->className()) + u' ' + W->objectName();
+        const QStringList Left = TopLevelsLeft();
         QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u", ")));
     }
 

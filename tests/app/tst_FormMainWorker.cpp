@@ -201,11 +201,7 @@ private slots:
         Driver.reset();
         delete Form;
         Form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(0);
-        QStringList Left;
-        for (QWidget* W : QApplication::topLevelWidgets())
-            Left << QString::fromLatin1(W->metaObject()->className());
+        const QStringList Left = TopLevelsLeft();
         QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u", ")));
     }
 

@@ -107,12 +107,7 @@ private slots:
     {
         delete Form;
         Form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList Left;
-        for (QWidget* W : QApplication::topLevelWidgets())
-            Left << QString::fromLatin1(W->metaObject()->className()) + u' ' + W->objectName();
+        const QStringList Left = TopLevelsLeft();
         QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u", ")));
     }
 

@@ -32,3 +32,14 @@ bool ShowActive(QWidget* Window)
     QApplication::setActiveWindow(Window);
     return QTest::qWaitForWindowActive(Window);
 }
+
+QStringList TopLevelsLeft()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList Left;
+    for (QWidget* W : QApplication::topLevelWidgets())
+        Left << QString::fromLatin1(W->metaObject()->className()) + u' ' + W->objectName();
+    return Left;
+}

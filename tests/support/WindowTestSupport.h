@@ -2,6 +2,7 @@
 // What the window tests share: quiet offscreen runs, an active window, and the
 // digest of the one-byte file "a".
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -12,5 +13,9 @@ bool IsOffscreenWarning(const QString& Message);
 
 // Shows Window and makes it the active one; false when it never became active.
 [[nodiscard]] bool ShowActive(QWidget* Window);
+
+// The top-level widgets still there once deferred deletions have run, by class
+// and object name: what a test left behind.
+[[nodiscard]] QStringList TopLevelsLeft();
 
 inline const QString DigestOfA = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
