@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -37,6 +38,12 @@ void TFileDialogDriver::PollDialog()
     if (!Dialog->isVisible()) {
         Current = nullptr;
         return;
+    }
+    // The folder's model is filled from a thread of its own; typed into before
+    // that, the name would get no completion list.
+    if (const auto* Model = Dialog->findChild<QFileSystemModel*>()) {
+        const QModelIndex Shown = Model->index(Dialog->directory().absolutePath());
+        (void)QTest::qWaitFor([&] { return Model->rowCount(Shown) > 0; }, 1000);
     }
     QWindow* Window = Dialog->windowHandle();
     const QString Answer = Answers.isEmpty() ? QString() : Answers.takeFirst();
