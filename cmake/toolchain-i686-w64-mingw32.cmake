@@ -1,20 +1,4 @@
-# Cross build of the parts without Qt for Windows (i686) with MinGW-w64's
-# posix thread flavour, which std::thread needs. Tests run under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# One .exe per test, without MinGW's runtime DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(WERTSPIEGEL_WINE NAMES wine)
-  if(WERTSPIEGEL_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${WERTSPIEGEL_WINE})
-  endif()
-endif()
+# Cross build of the parts without Qt for 32-bit Windows.
+set(WERTSPIEGEL_MINGW_ARCH i686)
+set(WERTSPIEGEL_WINE_NAMES wine)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

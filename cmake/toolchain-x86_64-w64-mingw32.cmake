@@ -1,20 +1,5 @@
-# Cross build of the parts without Qt for Windows (x86_64) with MinGW-w64's
-# posix thread flavour, which std::thread needs. Tests run under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# One .exe per test, without MinGW's runtime DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(WERTSPIEGEL_WINE NAMES wine64 wine PATHS /usr/lib/wine)
-  if(WERTSPIEGEL_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${WERTSPIEGEL_WINE})
-  endif()
-endif()
+# Cross build of the parts without Qt for 64-bit Windows. With Wine's 32-bit
+# half installed, plain "wine" would try its 32-bit loader first.
+set(WERTSPIEGEL_MINGW_ARCH x86_64)
+set(WERTSPIEGEL_WINE_NAMES wine64 wine)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

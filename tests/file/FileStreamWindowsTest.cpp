@@ -33,24 +33,6 @@ std::string OpenError(const std::string& Path, const std::string& Reason)
     return "Datei " + Path + " kann nicht geöffnet werden. " + Reason;
 }
 
-std::vector<std::uint8_t> Pattern(std::size_t Length)
-{
-    std::vector<std::uint8_t> Data(Length);
-    for (std::size_t I = 0; I < Length; ++I)
-        Data[I] = static_cast<std::uint8_t>((I * 131 + 7) % 251);
-    return Data;
-}
-
-std::vector<std::uint8_t> DigestOf(const std::vector<std::uint8_t>& Data)
-{
-    TDCP_ripemd160 Hash;
-    Hash.Init();
-    Hash.Update(Data.data(), static_cast<std::uint32_t>(Data.size()));
-    std::vector<std::uint8_t> Digest(20);
-    Hash.Final(Digest.data());
-    return Digest;
-}
-
 std::vector<std::uint8_t> DigestOfFile(const std::string& Path, const std::function<void()>& AfterRead = {})
 {
     TDCP_ripemd160 Hash;
@@ -112,9 +94,9 @@ class FileStreamNames : public FileStreamWindows, public ::testing::WithParamInt
 
 TEST_P(FileStreamNames, OpenAndDigest)
 {
-    const std::vector<std::uint8_t> Data = Pattern(3 * ReadBlockSize + 5);
+    const std::vector<std::uint8_t> Data = TestPattern(3 * ReadBlockSize + 5);
     const std::string Path = File(GetParam(), Data);
-    EXPECT_EQ(DigestOfFile(Path), DigestOf(Data));
+    EXPECT_EQ(DigestOfFile(Path), EngineDigestOf(Data));
     EXPECT_TRUE(LockIsFree(Path));
 }
 
@@ -142,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Names, FileStreamNames,
 // released, everybody may again.
 TEST_F(FileStreamWindows, HeldWithoutSharing)
 {
-    const std::string Path = File("held.bin", Pattern(100));
+    const std::string Path = File("held.bin", TestPattern(100));
     {
         TFileStream Stream(Path, Path);
         for (const DWORD Access : {DWORD{GENERIC_READ}, DWORD{GENERIC_WRITE}, DWORD{FILE_APPEND_DATA}})
@@ -192,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FileStreamNotAFile,
 // with the same German words as on Linux.
 TEST_F(FileStreamWindows, HeldByAnotherProgram)
 {
-    const std::string Path = File("schreibt.bin", Pattern(100));
+    const std::string Path = File("schreibt.bin", TestPattern(100));
     const std::string Ready = Path + ".bereit";
     wchar_t Self[MAX_PATH];
     ASSERT_GT(::GetModuleFileNameW(nullptr, Self, MAX_PATH), 0u);
@@ -214,14 +196,14 @@ TEST_F(FileStreamWindows, HeldByAnotherProgram)
     ::CloseHandle(Child.hProcess);
     ASSERT_TRUE(Holding) << "the holder did not start";
     EXPECT_EQ(Text, OpenError(Path, InUse));
-    EXPECT_EQ(DigestOfFile(Path), DigestOf(Pattern(100))); // free again once it has gone
+    EXPECT_EQ(DigestOfFile(Path), EngineDigestOf(TestPattern(100))); // free again once it has gone
 }
 
 // Appending is refused while the file is read; the times, which another program
 // can still set, give the read error at the end.
 TEST_F(FileStreamWindows, ChangedWhileReadGivesTheReadError)
 {
-    const std::string Path = File("waechst.bin", Pattern(5 * ReadBlockSize));
+    const std::string Path = File("waechst.bin", TestPattern(5 * ReadBlockSize));
     DWORD AppendError = ERROR_SUCCESS;
     try {
         DigestOfFile(Path, [&, Reads = 0]() mutable {

@@ -24,25 +24,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> Pattern(std::size_t Length)
-{
-    std::vector<std::uint8_t> Data(Length);
-    for (std::size_t I = 0; I < Length; ++I)
-        Data[I] = static_cast<std::uint8_t>((I * 131 + 7) % 251);
-    return Data;
-}
-
-// The engine alone on the bytes in memory.
-std::vector<std::uint8_t> DigestOf(const std::vector<std::uint8_t>& Data)
-{
-    TDCP_ripemd160 Hash;
-    Hash.Init();
-    Hash.Update(Data.data(), static_cast<std::uint32_t>(Data.size()));
-    std::vector<std::uint8_t> Digest(20);
-    Hash.Final(Digest.data());
-    return Digest;
-}
-
 // An engine whose Update fails once a given number of bytes has gone in.
 class TFailingHash : public TDCP_ripemd160 {
 public:
@@ -80,7 +61,7 @@ class HashJobDigest : public HashJobTest, public ::testing::WithParamInterface<s
 
 TEST_P(HashJobDigest, SameAsTheEngineInMemory)
 {
-    const std::vector<std::uint8_t> Data = Pattern(GetParam());
+    const std::vector<std::uint8_t> Data = TestPattern(GetParam());
     const std::string Path = File("data.bin", Data);
     TDCP_ripemd160 Hash;
     Hash.Init();
@@ -91,7 +72,7 @@ TEST_P(HashJobDigest, SameAsTheEngineInMemory)
         Job.Wait();
         EXPECT_TRUE(Job.Finished());
         ASSERT_EQ(Job.Outcome(), THashJob::TOutcome::Done);
-        EXPECT_EQ(Job.Digest(), DigestOf(Data));
+        EXPECT_EQ(Job.Digest(), EngineDigestOf(Data));
         EXPECT_EQ(Job.BytesRead(), Data.size());
         EXPECT_EQ(Job.BytesTotal(), Data.size());
         EXPECT_FALSE(Job.Error());
@@ -109,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, HashJobDigest,
 // also where the file system gives short reads before the end (procfs).
 TEST_F(HashJobTest, ReadAheadGivesTheSameBlocks)
 {
-    const std::string Large = File("data.bin", Pattern(2 * TFileStream::BackgroundReadSize + 3 * ReadBlockSize + 7));
+    const std::string Large = File("data.bin", TestPattern(2 * TFileStream::BackgroundReadSize + 3 * ReadBlockSize + 7));
     for (const std::string& Path : {Large, std::string("/proc/self/smaps")}) {
         if (!std::filesystem::exists(Path))
             continue;
@@ -146,7 +127,7 @@ TEST_F(HashJobTest, ReadAheadGivesTheSameBlocks)
 // the file closed and its lock free, the progress count short of the size.
 TEST_F(HashJobTest, CancelStopsTheWorker)
 {
-    const std::vector<std::uint8_t> Data = Pattern(4 << 20);
+    const std::vector<std::uint8_t> Data = TestPattern(4 << 20);
     const std::string Path = File("slow.bin", Data);
     TDCP_ripemd160 Hash;
     Hash.Init();
@@ -177,7 +158,7 @@ TEST_F(HashJobTest, CancelStopsTheWorker)
 // Leaving the job's scope while it runs cancels it and waits for the worker.
 TEST_F(HashJobTest, DestructionCancelsAndJoins)
 {
-    const std::string Path = File("slow.bin", Pattern(4 << 20));
+    const std::string Path = File("slow.bin", TestPattern(4 << 20));
     TDCP_ripemd160 Hash;
     Hash.Init();
     TFileStream Stream(Path, Path);
@@ -200,7 +181,7 @@ TEST_F(HashJobTest, DestructionCancelsAndJoins)
 // What goes wrong on the worker is handed over whole, for the caller to report.
 TEST_F(HashJobTest, FileChangedWhileReadIsHandedOver)
 {
-    const std::vector<std::uint8_t> Data = Pattern(1 << 20);
+    const std::vector<std::uint8_t> Data = TestPattern(1 << 20);
     const std::string Path = File("grows.bin", Data);
     TDCP_ripemd160 Hash;
     Hash.Init();
@@ -219,7 +200,7 @@ TEST_F(HashJobTest, FileChangedWhileReadIsHandedOver)
 
 TEST_F(HashJobTest, EngineFailureIsHandedOver)
 {
-    const std::string Path = File("data.bin", Pattern(3 * ReadBlockSize));
+    const std::string Path = File("data.bin", TestPattern(3 * ReadBlockSize));
     TFailingHash Hash;
     Hash.Init();
     TFileStream Stream(Path, Path);
@@ -237,7 +218,7 @@ TEST_F(HashJobTest, EngineFailureIsHandedOver)
 // The progress count only grows and is read while the worker writes it.
 TEST_F(HashJobTest, ProgressGrowsToTheSize)
 {
-    const std::vector<std::uint8_t> Data = Pattern(2 << 20);
+    const std::vector<std::uint8_t> Data = TestPattern(2 << 20);
     const std::string Path = File("data.bin", Data);
     TDCP_ripemd160 Hash;
     Hash.Init();
@@ -253,7 +234,7 @@ TEST_F(HashJobTest, ProgressGrowsToTheSize)
     Job.Wait();
     EXPECT_EQ(Job.Outcome(), THashJob::TOutcome::Done);
     EXPECT_EQ(Job.BytesRead(), Data.size());
-    EXPECT_EQ(Job.Digest(), DigestOf(Data));
+    EXPECT_EQ(Job.Digest(), EngineDigestOf(Data));
 }
 
 } // namespace

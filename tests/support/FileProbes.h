@@ -24,6 +24,26 @@
 
 #include "Ripemd160.h"
 
+// Length repeatable bytes whose period (251) no block size divides.
+inline std::vector<std::uint8_t> TestPattern(std::size_t Length)
+{
+    std::vector<std::uint8_t> Data(Length);
+    for (std::size_t I = 0; I < Length; ++I)
+        Data[I] = static_cast<std::uint8_t>((I * 131 + 7) % 251);
+    return Data;
+}
+
+// The engine alone on the bytes in memory.
+inline std::vector<std::uint8_t> EngineDigestOf(const std::vector<std::uint8_t>& Data)
+{
+    TDCP_ripemd160 Hash;
+    Hash.Init();
+    Hash.Update(Data.data(), static_cast<std::uint32_t>(Data.size()));
+    std::vector<std::uint8_t> Digest(20);
+    Hash.Final(Digest.data());
+    return Digest;
+}
+
 #ifdef _WIN32
 using TThreadId = DWORD;
 
