@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,7 +16,6 @@
 
 #include <chrono>
 #include <functional>
-#include <stdexcept>
 #include <thread>
 
 #include "AppShell.h"
@@ -148,15 +146,7 @@ private slots:
         const auto OnAbout = [&](TFormAbout* About) {
             AboutWindow = About->windowHandle();
             if (Case == "error in About") {
-                // A handler of the dialog that fails, connected as the dialog's own are.
-                auto* Failing = new QPushButton(QStringLiteral("Fehlerhaft"), About);
-                struct TFailing : QObject {
-                    void Click(QObject*) { throw std::runtime_error("Fehler im Dialog"); }
-                };
-                auto* Receiver = new TFailing;
-                Receiver->setParent(Failing);
-                ConnectClick(Failing, Receiver, &TFailing::Click);
-                Failing->click();
+                ClickFailingHandler(About);
             }
             About->ButtonClose->click();
         };

@@ -1,8 +1,13 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
+
+#include <stdexcept>
+
+#include "AppShell.h"
 
 namespace {
 
@@ -42,4 +47,16 @@ QStringList TopLevelsLeft()
     for (QWidget* W : QApplication::topLevelWidgets())
         Left << QString::fromLatin1(W->metaObject()->className()) + u' ' + W->objectName();
     return Left;
+}
+
+void ClickFailingHandler(QWidget* Window)
+{
+    auto* Failing = new QPushButton(QStringLiteral("Fehlerhaft"), Window);
+    struct TFailing : QObject {
+        void Click(QObject*) { throw std::runtime_error("Fehler im Dialog"); }
+    };
+    auto* Receiver = new TFailing;
+    Receiver->setParent(Failing);
+    ConnectClick(Failing, Receiver, &TFailing::Click);
+    Failing->click();
 }

@@ -18,4 +18,9 @@ bool IsOffscreenWarning(const QString& Message);
 // and object name: what a test left behind.
 [[nodiscard]] QStringList TopLevelsLeft();
 
+// Adds a button to Window whose handler, connected as the windows connect
+// theirs, throws, and clicks it: the default exception display comes up over
+// Window and blocks until it is closed.
+void ClickFailingHandler(QWidget* Window);
+
 inline const QString DigestOfA = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");

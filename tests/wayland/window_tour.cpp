@@ -15,7 +15,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -25,7 +24,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <stdexcept>
 #include <thread>
 
 #include "AppShell.h"
@@ -33,6 +31,7 @@
 #include "WertspiegelFrmAbout.h"
 #include "WertspiegelFrmMain.h"
 #include "WertspiegelFrmProgress.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
@@ -141,15 +140,7 @@ int main(int argc, char* argv[])
             Maximise(Window);
         if (auto* About = qobject_cast<TFormAbout*>(Window)) {
             Later(About, [About] {
-                // A failing handler of the dialog, connected as its own are.
-                auto* Failing = new QPushButton(About);
-                struct TFailing : QObject {
-                    void Click(QObject*) { throw std::runtime_error("Fehler im Dialog"); }
-                };
-                auto* Receiver = new TFailing;
-                Receiver->setParent(Failing);
-                ConnectClick(Failing, Receiver, &TFailing::Click);
-                Failing->click();
+                ClickFailingHandler(About);
                 About->ButtonClose->click();
             });
         } else if (auto* Progress = qobject_cast<TFormProgress*>(Window)) {
