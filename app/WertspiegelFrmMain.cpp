@@ -300,10 +300,11 @@ void TFormMain::SetChosenPath(const QString& Path)
 QString TFormMain::ElidedPath(const QString& Shown, const QLabel* Field)
 {
     const QFontMetrics Metrics(Field->font());
-    // A framed label without an indent of its own indents by half an "x".
+    // A framed label without an indent of its own counts a whole "x" (less its
+    // margins) for it in its size hint; the text fits where that hint fits.
     const int Indent = Field->indent() >= 0 ? Field->indent()
-                       : Field->frameWidth() > 0 ? Metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
-    const int Room = Field->contentsRect().width() - 2 * (Field->margin() + Indent); // as QLabel measures
+                       : Field->frameWidth() > 0 ? Metrics.horizontalAdvance(QLatin1Char('x')) - 2 * Field->margin() : 0;
+    const int Room = Field->contentsRect().width() - 2 * Field->margin() - std::max(Indent, 0); // as QLabel measures
     return Metrics.elidedText(Shown, Qt::ElideMiddle, std::max(Room, 0));
 }
 
