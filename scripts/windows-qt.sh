@@ -1,0 +1,96 @@
+# Sourced by scripts/build-windows: Qt 6 for 64-bit Windows, cross-compiled with
+# MinGW-w64 from the source of Debian's own qt6-base (the version the Linux build
+# uses), with Debian's Qt as the host tools. The result is kept in a cache folder
+# outside the clone, keyed by the source version and the options below, so only
+# the first run on a machine builds it.
+
+# Only what the program and its tests use: Core, Gui, Widgets and Test, the
+# Windows platform plugin, styles and image formats. Debian's repacked source lacks
+# wintab.h, which tablet input needs.
+wertspiegel_qt_options=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF
+  -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_tabletevent=OFF -DFEATURE_sql_sqlite=OFF -DFEATURE_openssl=OFF
+  -DFEATURE_zstd=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF
+  -DFEATURE_system_jpeg=OFF -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF
+)
+
+wertspiegel_cache_dir() {
+  echo "${WERTSPIEGEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wertspiegel}"
+}
+
+# The installed Qt's folder for this source version, compiler and options.
+wertspiegel_qt_prefix() {
+  local version compiler key
+  version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+  compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
+  key=$(printf '%s\n' "$version" "$compiler" "${wertspiegel_qt_options[@]}" | sha256sum | cut -c1-12)
+  echo "$(wertspiegel_cache_dir)/qt-${version//[:+~]/_}-mingw-x86_64-$key"
+}
+
+# apt-get source with a source list and apt state of its own, so that the
+# machine's own sources and lists stay as they are. The source lines are the
+# machine's own, turned into deb-src.
+wertspiegel_fetch_qt_source() {
+  local into=$1 version apt
+  version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+  apt=$into/apt
+  mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/status"
+  : >"$apt/sources.list"
+  touch "$apt/status/status"
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >>"$apt/sources.list"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed 's/^Types:.*$/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+  done
+  local opts=(
+    -o Dir::Etc::sourcelist="$apt/sources.list" -o Dir::Etc::sourceparts="$apt/sources.list.d"
+    -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache"
+    -o Dir::State::status="$apt/status/status" -o Debug::NoLocking=1 -o APT::Sandbox::User=root
+  )
+  echo "Fetching the source of Debian's qt6-base $version"
+  apt-get "${opts[@]}" update -qq
+  (cd "$into" && apt-get "${opts[@]}" source -qq "qt6-base=$version")
+  rm -rf "$apt"
+}
+
+# Builds and installs Qt for Windows into the cache unless it is there already.
+wertspiegel_build_qt() {
+  local prefix work start
+  prefix=$(wertspiegel_qt_prefix)
+  if [ -f "$prefix/.complete" ]; then
+    echo "Qt for Windows: cached in $prefix"
+    return 0
+  fi
+  start=$SECONDS
+  echo "Building Qt for Windows once on this machine into $prefix." \
+    "This takes a while (about 1,100 steps; half an hour or more on two processors)."
+  work=$(mktemp -d "$(wertspiegel_cache_dir)/qt-build.XXXXXX")
+  # A failed or interrupted build leaves no half folder behind.
+  trap 'rm -rf "$work"; trap - RETURN' RETURN
+  wertspiegel_fetch_qt_source "$work"
+  local src
+  src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+  rm -rf "$prefix"
+  cmake -S "$src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-x86_64-w64-mingw32-qt.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${wertspiegel_qt_options[@]}" \
+    >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log"; return 1; }
+  # Ninja's status line shows the progress: every 50th step is passed on.
+  if ! NINJA_STATUS='Qt for Windows: step %f of %t ' cmake --build "$work/build" -j"$(nproc)" 2>&1 |
+    tee "$work/build.log" | awk '/^Qt for Windows: step/ { if ($5 % 50 == 0) { print $1, $2, $3, $4, $5, $6, $7; fflush() } }'; then
+    grep -B2 -A20 -m3 'FAILED' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2
+    echo "Building Qt for Windows failed." >&2
+    return 1
+  fi
+  cmake --install "$work/build" >/dev/null
+  touch "$prefix/.complete"
+  echo "Qt for Windows built in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s."
+}
