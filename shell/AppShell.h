@@ -1,7 +1,9 @@
 #pragma once
-// What every window of the program shares: the application's identity, the three
-// kinds of message box, the default exception display that click handlers run
-// under, and sizes that count the window frame.
+// What every window of the program shares: the application's identity
+// (AppIdentity.cpp), the three kinds of message box and the default exception
+// display that click handlers run under (MessageBoxes.cpp), sizes that count the
+// window frame (OuterSize.cpp, with the frame per windowing system behind
+// WindowFrame.h) and windows of fixed size kept so (KeepFromMaximising.cpp).
 #include <QMessageBox>
 #include <QObject>
 #include <QRect>

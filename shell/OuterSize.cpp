@@ -1,0 +1,249 @@
+// Outer sizes and places that count the window frame, kept true to the frame
+// as the window manager reports it (WindowFrame.h).
+#include "AppShell.h"
+#include "WindowFrame.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+QSize Shrink(QSize Size, const QMargins& M)
+{
+    return {Size.width() - M.left() - M.right(), Size.height() - M.top() - M.bottom()};
+}
+
+// Keeps a window's wanted outer size, its cap and its laid-out place true to
+// the frame. On X11 the window manager frames a window only after it has been
+// mapped and announces the frame in _NET_FRAME_EXTENTS; Qt learns of it, but
+// the widget gets no event unless the frame moved the window, so the native
+// property and configure events are watched as well. Under openbox, for one,
+// a window resized before mapping gets its frame without a move, and its outer
+// size would otherwise keep the frame on top of the wanted size.
+class TOuterSizeKeeper : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit TOuterSizeKeeper(QWidget* Window) : QObject(Window), Target(Window)
+    {
+        setObjectName(QStringLiteral("OuterSizeKeeper"));
+        Window->installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    ~TOuterSizeKeeper() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    static TOuterSizeKeeper* Of(QWidget* Window)
+    {
+        auto* Keeper = Window->findChild<TOuterSizeKeeper*>(QStringLiteral("OuterSizeKeeper"),
+                                                           Qt::FindDirectChildrenOnly);
+        return Keeper ? Keeper : new TOuterSizeKeeper(Window);
+    }
+
+    void SetSize(QSize Size)
+    {
+        Outer = Size;
+        AppliedInner.reset();
+        Apply(Margins());
+    }
+
+    void SetMaximum(QSize Size)
+    {
+        OuterMax = Size;
+        Apply(Margins());
+    }
+
+    void SetPlace(QPoint Position)
+    {
+        Place = Position;
+        AppliedClient.reset();
+        MovedByUser = false;
+        Apply(Margins());
+    }
+
+    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) override
+    {
+        // Handled after Qt's own handling of the event.
+        if (Target && FrameMayHaveChanged(Target, EventType, Message))
+            CheckLater();
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == Target) {
+            switch (Event->type()) {
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowStateChange: {
+                const QMargins Now = Margins();
+                if (Now != Used)
+                    Apply(Now);
+                else if (Event->type() == QEvent::Move)
+                    NoteMove();
+                ClampLater();
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    QMargins Margins() const
+    {
+        if (const std::optional<QMargins> Frame = WindowManagerFrame(Target))
+            return *Frame;
+        if (const QWindow* Handle = Target->windowHandle(); Handle && Handle->handle())
+            return Handle->frameMargins();
+        return {};
+    }
+
+    void CheckLater()
+    {
+        if (CheckPending)
+            return;
+        CheckPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            CheckPending = false;
+            if (!Target)
+                return;
+            const QMargins Now = Margins();
+            if (Now != Used)
+                Apply(Now);
+        }, Qt::QueuedConnection);
+    }
+
+    // A platform that maximises without regard to the window's maximum (the
+    // offscreen one does) is answered with the capped size.
+    void ClampLater()
+    {
+        if (!OuterMax)
+            return;
+        const QSize Max = Target->maximumSize();
+        if (Target->width() <= Max.width() && Target->height() <= Max.height())
+            return;
+        QMetaObject::invokeMethod(this, [this] {
+            if (Target)
+                Target->resize(Target->size().boundedTo(Target->maximumSize()));
+        }, Qt::QueuedConnection);
+    }
+
+    // The laid-out place holds until the user moves the window. Moves before
+    // the frame is known are the window manager's framing and placing, not the
+    // user's, who can only drag a framed window.
+    bool PlaceKept() const
+    {
+        return Place && !MovedByUser;
+    }
+
+    void NoteMove()
+    {
+        if (Place && AppliedClient && !Used.isNull() && Margins() == Used
+            && Target->geometry().topLeft() != *AppliedClient)
+            MovedByUser = true;
+    }
+
+    void Apply(const QMargins& Margins)
+    {
+        const QSize Before = Target->size();
+        const bool KeepPlace = PlaceKept();
+        Used = Margins;
+        if (OuterMax)
+            Target->setMaximumSize(Shrink(*OuterMax, Margins));
+        if (Target->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        QSize Inner = Before;
+        // Only while the user has not resized the window since we sized it.
+        if (Outer && (!AppliedInner || Before == *AppliedInner))
+            Inner = Shrink(*Outer, Margins);
+        if (!KeepPlace) {
+            if (Inner != Before) {
+                AppliedInner = Inner;
+                Target->resize(Inner);
+            }
+            return;
+        }
+
+        // The laid-out place, moved just enough to bring the whole window onto
+        // the screen's available area, and no larger than that area.
+        QRect Wanted(*Place, Inner.grownBy(Margins));
+        const QScreen* Screen = QGuiApplication::screenAt(Wanted.center());
+        if (!Screen)
+            Screen = Target->screen();
+        if (Screen && !Screen->availableGeometry().contains(Wanted)) {
+            const QRect Area = Screen->availableGeometry();
+            Wanted.setSize(Wanted.size().boundedTo(Area.size()));
+            Wanted.moveLeft(std::clamp(Wanted.left(), Area.left(), Area.right() + 1 - Wanted.width()));
+            Wanted.moveTop(std::clamp(Wanted.top(), Area.top(), Area.bottom() + 1 - Wanted.height()));
+            Inner = Shrink(Wanted.size(), Margins);
+            // A window of fixed size (the About dialog) keeps its size fixed.
+            if (Target->minimumSize() == Target->maximumSize())
+                Target->setFixedSize(Inner);
+            else if (!Target->minimumSize().isNull())
+                Target->setMinimumSize(Target->minimumSize().boundedTo(Inner));
+        }
+        if (Outer || Inner != Before)
+            AppliedInner = Inner;
+        // Placed by its client area, with the frame as read here rather than
+        // the one Qt may still hold.
+        AppliedClient = Wanted.topLeft() + QPoint(Margins.left(), Margins.top());
+        if (Inner != Before || Target->geometry().topLeft() != *AppliedClient)
+            Target->setGeometry(QRect(*AppliedClient, Inner));
+    }
+
+    QPointer<QWidget> Target;
+    std::optional<QSize> Outer, OuterMax, AppliedInner;
+    std::optional<QPoint> Place, AppliedClient;
+    QMargins Used;
+    bool MovedByUser = false;
+    bool CheckPending = false;
+};
+
+} // namespace
+
+QRect OuterGeometry(const QWidget* Window)
+{
+    if (!Window->windowHandle() || !Window->windowHandle()->handle())
+        return Window->frameGeometry();
+    if (const std::optional<QMargins> Frame = WindowManagerFrame(Window))
+        return Window->geometry().marginsAdded(*Frame);
+    return Window->geometry().marginsAdded(Window->windowHandle()->frameMargins());
+}
+
+QSize OuterSize(const QWidget* Window)
+{
+    return OuterGeometry(Window).size();
+}
+
+void SetOuterSize(QWidget* Window, QSize Size)
+{
+    TOuterSizeKeeper::Of(Window)->SetSize(Size);
+}
+
+void SetOuterMaximumSize(QWidget* Window, QSize Size)
+{
+    TOuterSizeKeeper::Of(Window)->SetMaximum(Size);
+}
+
+void SetOuterPlace(QWidget* Window, QPoint Position)
+{
+    TOuterSizeKeeper::Of(Window)->SetPlace(Position);
+}
+

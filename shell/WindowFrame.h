@@ -1,0 +1,18 @@
+#pragma once
+// The window manager's frame of a top-level window, where the windowing system
+// reports it apart from Qt: WindowFrameX11.cpp reads X11's _NET_FRAME_EXTENTS;
+// elsewhere (WindowFrameQt.cpp) Qt's own frame margins are all there is.
+#include <QByteArray>
+#include <QMargins>
+
+#include <optional>
+
+class QWidget;
+
+// The frame as the window manager announces it now; nullopt where it has not
+// (yet) or the windowing system has no such announcement.
+std::optional<QMargins> WindowManagerFrame(const QWidget* Window);
+
+// Whether a native event (as a QAbstractNativeEventFilter sees it) may have
+// changed Window's frame, so that it should be read again.
+bool FrameMayHaveChanged(const QWidget* Window, const QByteArray& EventType, void* Message);
