@@ -45,6 +45,9 @@ private slots:
         QTest::newRow("one short of a block") << qsizetype(16383) << SizeList{16383};
         QTest::newRow("one block") << qsizetype(16384) << SizeList{16384, 0};
         QTest::newRow("one block and a byte") << qsizetype(16385) << SizeList{16384, 1};
+        // The second block is handed out from the read-ahead, where a short rest
+        // must not pass for a whole block.
+        QTest::newRow("two blocks less a byte") << qsizetype(32767) << SizeList{16384, 16383};
         QTest::newRow("two blocks") << qsizetype(32768) << SizeList{16384, 16384, 0};
         // Beyond the stream's read-ahead, blocks still come whole.
         const auto Ahead = static_cast<qsizetype>(TFileStream::ReadAheadSize);
