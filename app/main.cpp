@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,23 @@ void ExitWithoutDisplay()
     std::exit(1);
 }
 
+// In a session without a D-Bus session bus, libdbus would start a bus of its
+// own (where dbus-launch is installed) and note its address under ~/.dbus. The
+// program writes nothing, so there it goes without D-Bus: an address where no
+// bus can be fails at once. Accessibility and the desktop's portals need the
+// session's own bus anyway.
+void StartNoBusOfItsOwn()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString Runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!Runtime.isEmpty() && QFileInfo::exists(Runtime + QStringLiteral("/bus")))
+        return; // the session's bus where libdbus looks first
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -55,6 +73,7 @@ int main(int argc, char* argv[])
 
     // The windows scale themselves to the screen's density; Qt must not again.
     ScreenDensity::DisableToolkitScaling();
+    StartNoBusOfItsOwn();
     PreviousHandler = qInstallMessageHandler(StartHandler);
     QApplication App(argc, argv);
     qInstallMessageHandler(PreviousHandler);
