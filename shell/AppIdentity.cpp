@@ -31,6 +31,7 @@ void InitApplication(QApplication& App)
     // there, and writing fails quietly.
     for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(Format, QSettings::UserScope, QStringLiteral("/dev/null"));
+    KeepBlockerInFront(App);
 }
 
 bool InstallToolkitTranslations(QCoreApplication& App, const QString& Folder)

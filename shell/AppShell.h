@@ -3,7 +3,8 @@
 // (AppIdentity.cpp), the three kinds of message box and the default exception
 // display that click handlers run under (MessageBoxes.cpp), sizes that count the
 // window frame (OuterSize.cpp, with the frame per windowing system behind
-// WindowFrame.h) and windows of fixed size kept so (KeepFromMaximising.cpp).
+// WindowFrame.h), windows of fixed size kept so (KeepFromMaximising.cpp) and
+// the keys kept with the window that blocks the others (BlockerInFront.cpp).
 #include <QMessageBox>
 #include <QObject>
 #include <QRect>
@@ -18,8 +19,9 @@ class QApplication;
 class QCoreApplication;
 class QWidget;
 
-// Title, icon, desktop entry, the toolkit's German texts and no settings file;
-// main() and the tests call it before the first window is built.
+// Title, icon, desktop entry, the toolkit's German texts, no settings file and
+// the keys kept with a blocking window (KeepBlockerInFront); main() and the
+// tests call it before the first window is built.
 void InitApplication(QApplication& App);
 // Qt's own texts (file dialog, context menus, standard buttons) in German,
 // whatever the user's locale: qtbase_de from Folder, by default Qt's translations
@@ -64,11 +66,19 @@ void SetOuterMaximumSize(QWidget* Window, QSize Size);
 // just enough to do so, and is made no larger than that area.
 void SetOuterPlace(QWidget* Window, QPoint Position);
 
-// A window of fixed size (minimum and maximum size equal) that is maximised all
-// the same goes back at once to its size and place. Qt's own title bar on
-// Wayland offers maximise on every window, and a compositor may maximise by a
-// shortcut; neither asks whether the window can grow.
+// A window of fixed size (minimum and maximum size equal) that is maximised or
+// made full-screen all the same goes back at once to its size and place. Qt's
+// own title bar on Wayland offers maximise on every window, and a compositor may
+// maximise by a shortcut; neither asks whether the window can grow. Minimised,
+// it comes back at once unless its owner went with it: window managers offer
+// minimise on such windows whatever the window asks for (KWin, openbox), and a
+// minimised box would leave the main window visible but dead.
 void KeepFromMaximising(QWidget* Window);
+
+// While a modal window blocks the others, activating one of those (a click on
+// it) hands the keys back to the modal window, as X11 window managers and
+// Windows do by themselves.
+void KeepBlockerInFront(QApplication& App);
 
 // --- implementation of the template
 

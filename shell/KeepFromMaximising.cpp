@@ -1,4 +1,5 @@
-// Windows of fixed size that a title bar or compositor maximised all the same.
+// Windows of fixed size that a title bar, a window manager or a compositor
+// maximised, made full-screen or minimised all the same.
 #include "AppShell.h"
 
 #include <QEvent>
@@ -36,8 +37,10 @@ protected:
         case QEvent::WindowStateChange:
             // After the platform is done with the change: it may still apply
             // the maximised size after reporting the state.
-            if (Fixed() && (Target->windowState() & Qt::WindowMaximized))
+            if (Fixed() && (Target->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
                 QMetaObject::invokeMethod(this, &TMaximiseUndoer::Undo, Qt::QueuedConnection);
+            else if (Fixed() && (Target->windowState() & Qt::WindowMinimized))
+                QMetaObject::invokeMethod(this, &TMaximiseUndoer::Unminimise, Qt::QueuedConnection);
             break;
         default:
             break;
@@ -50,12 +53,28 @@ private:
 
     void Undo()
     {
-        if (!Target || !Fixed() || !(Target->windowState() & Qt::WindowMaximized))
+        if (!Target || !Fixed() || !(Target->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             return;
-        Target->setWindowState(Target->windowState() & ~Qt::WindowMaximized);
+        Target->setWindowState(Target->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         const QRect Wanted(Place.value_or(Target->geometry().topLeft()), Target->minimumSize());
         if (Target->geometry() != Wanted)
             Target->setGeometry(Wanted);
+    }
+
+    // Only where the platform reports the state (X11): on Wayland a client
+    // never learns it, and the window comes back by KeepBlockerInFront when
+    // the compositor activates the owner instead.
+    void Unminimise()
+    {
+        if (!Target || !Fixed() || !(Target->windowState() & Qt::WindowMinimized))
+            return;
+        // Minimised with its owner, it comes back with its owner.
+        const QWidget* Owner = Target->parentWidget() ? Target->parentWidget()->window() : nullptr;
+        if (Owner && Owner->isMinimized())
+            return;
+        Target->setWindowState(Target->windowState() & ~Qt::WindowMinimized);
+        Target->raise();
+        Target->activateWindow();
     }
 
     QPointer<QWidget> Target;

@@ -1,0 +1,62 @@
+// The window that blocks the others keeps the keys.
+#include "AppShell.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// When the window manager or compositor activates a window that a modal one
+// blocks (a click on it does), the modal one asks for the activation back.
+// X11 window managers and Windows hand the keys to the modal transient
+// themselves; KWin and mutter on Wayland leave them with the blocked window,
+// where Qt drops every key. On Wayland the request goes out as xdg_activation_v1
+// with the token of the click. A blocking window that was minimised comes back
+// the same way: the compositor then activates its owner, and xdg-shell never
+// tells a client that it was minimised.
+class TBlockerInFront : public QObject {
+public:
+    explicit TBlockerInFront(QApplication& App) : QObject(&App)
+    {
+        setObjectName(QStringLiteral("BlockerInFront"));
+        App.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        // Every child of the window gets the activation too: one request per turn.
+        if (Event->type() == QEvent::WindowActivate && !Pending && Watched->isWidgetType()
+            && static_cast<QWidget*>(Watched)->isWindow()) {
+            Pending = true;
+            QTimer::singleShot(0, this, [this] {
+                Pending = false;
+                BringBlockerForward();
+            });
+        }
+        return false;
+    }
+
+private:
+    static void BringBlockerForward()
+    {
+        QWidget* Blocker = QApplication::activeModalWidget();
+        const QWidget* Active = QApplication::activeWindow();
+        if (!Blocker || !Active || Active == Blocker || !Blocker->isVisible() || Blocker->isAncestorOf(Active))
+            return;
+        Blocker->raise();
+        Blocker->activateWindow();
+    }
+
+    bool Pending = false;
+};
+
+} // namespace
+
+void KeepBlockerInFront(QApplication& App)
+{
+    if (!App.findChild<TBlockerInFront*>(QStringLiteral("BlockerInFront"), Qt::FindDirectChildrenOnly))
+        new TBlockerInFront(App);
+}
