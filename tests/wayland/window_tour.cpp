@@ -1,15 +1,20 @@
 // Not a test by itself: opens the program's real windows one after the other
-// under whatever display it is given, for tests/wayland/check-window-owners,
-// which reads in the protocol log whom each window belongs to. The main window,
-// then the verdict box of "Vergleich", the About dialog, the default exception
-// display over About, the progress window of a slow computation and the
-// open-file dialog; each is closed again after a moment. A window of fixed size
-// is asked to maximise first, as a click on the maximise button of Qt's own
-// title bar asks it. Prints one line per window on standard output ("window
-// <title>"), one per maximise request ("maximise <title>: <size before> -> <size
-// after>[, maximised]"), and the platform, density and device pixel ratio it
-// found; nothing on standard error. Usage:
-//   wertspiegel_window_tour [milliseconds each window stays open]
+// under whatever display it is given, for the checks beside it, which read in
+// the protocol log whom each window belongs to. The main window, then the
+// verdict box of "Vergleich", the About dialog, the default exception display
+// over About, the progress window of a slow computation and the open-file
+// dialog. Prints one line per window on standard output ("window <title>"), the
+// platform, density and device pixel ratio it found, and nothing on standard
+// error.
+//
+// By itself (the default) it closes each window again after a moment; a window
+// of fixed size is first asked to maximise, as a click on the maximise button
+// of Qt's own title bar asks it ("maximise <title>: <size before> -> <size
+// after>[, maximised]"). With --outside it leaves every window open until
+// someone else closes it (check-kwin-windows, with real clicks and keys), prints
+// "active <title>" whenever another window takes the keys and "closed <title>"
+// when one goes, and makes the computation slow enough for that. Usage:
+//   wertspiegel_window_tour [--outside] [milliseconds each window stays open]
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -36,6 +41,7 @@
 namespace {
 
 int ShownMs = 300;
+bool Outside = false;
 
 void Say(const QString& Line)
 {
@@ -114,8 +120,13 @@ int main(int argc, char* argv[])
     ScreenDensity::DisableToolkitScaling();
     QApplication App(argc, argv);
     InitApplication(App);
-    if (argc > 1)
-        ShownMs = QString::fromLocal8Bit(argv[1]).toInt();
+    for (int I = 1; I < argc; ++I) {
+        const QString Argument = QString::fromLocal8Bit(argv[I]);
+        if (Argument == QLatin1String("--outside"))
+            Outside = true;
+        else
+            ShownMs = Argument.toInt();
+    }
     Say(QStringLiteral("platform %1, %2 pixels per inch, device pixel ratio %3")
             .arg(QGuiApplication::platformName())
             .arg(ScreenDensity::ScreenPixelsPerInch())
@@ -128,6 +139,12 @@ int main(int argc, char* argv[])
     Say(QStringLiteral("window ") + FormMain->windowTitle());
     QTest::qWait(ShownMs);
 
+    // From outside, whoever holds the keys is what counts.
+    if (Outside)
+        QObject::connect(&App, &QGuiApplication::focusWindowChanged, [](QWindow* Focus) {
+            if (Focus)
+                Say(QStringLiteral("active ") + Focus->title());
+        });
     TCloser Closer;
     const auto Later = [](QObject* Context, std::function<void()> Step) {
         QTimer::singleShot(ShownMs, Context, std::move(Step));
@@ -136,6 +153,16 @@ int main(int argc, char* argv[])
         if (!Window->windowHandle() || !Window->windowHandle()->isExposed())
             return false;
         Say(QStringLiteral("window ") + Window->windowTitle());
+        if (Outside) {
+            const QString Title = Window->windowTitle();
+            QObject::connect(Window->windowHandle(), &QWindow::visibleChanged, Window, [Title](bool Visible) {
+                if (!Visible)
+                    Say(QStringLiteral("closed ") + Title);
+            });
+            if (auto* About = qobject_cast<TFormAbout*>(Window))
+                Later(About, [About] { ClickFailingHandler(About); });
+            return true;
+        }
         if (Window->minimumSize() == Window->maximumSize())
             Maximise(Window);
         if (auto* About = qobject_cast<TFormAbout*>(Window)) {
@@ -165,7 +192,8 @@ int main(int argc, char* argv[])
     if (!File.open(QIODevice::WriteOnly) || File.write(QByteArray(4 << 20, 'a')) != 4 << 20)
         return 1;
     File.close();
-    FormMain->AfterRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(ShownMs)); };
+    // By itself, a block per moment; from outside, long enough to be closed by hand.
+    FormMain->AfterRead = [] { std::this_thread::sleep_for(std::chrono::milliseconds(Outside ? 100 : ShownMs)); };
     FormMain->ChooseFile(Path);
     FormMain->ButtonHash->click();
     FormMain->AfterRead = nullptr;
