@@ -194,6 +194,67 @@ private slots:
                                      Watcher.Seen.TransientParent ? Watcher.Seen.TransientParent->title()
                                                                   : QStringLiteral("none"))));
     }
+
+    // A click on a window that a modal one blocks makes the compositor activate
+    // it, and Qt drops every key there: the blocking window must take the keys
+    // back. Its owner is activated here as the compositor does it.
+    void KeysBackToTheBlockingWindow_data()
+    {
+        QTest::addColumn<QString>("Case");
+        QTest::newRow("box") << QStringLiteral("box");
+        QTest::newRow("About") << QStringLiteral("about");
+        QTest::newRow("file dialog") << QStringLiteral("file dialog");
+    }
+
+    void KeysBackToTheBlockingWindow()
+    {
+        QFETCH(QString, Case);
+        QPointer<QWidget> Probed, Owner;
+        bool OwnerHadKeys = false, KeysBack = false;
+        const auto Watch = connect(qApp, &QGuiApplication::focusWindowChanged, this, [&](QWindow* Focus) {
+            if (Owner && Focus && Focus == Owner->windowHandle())
+                OwnerHadKeys = true;
+        });
+        int Ticks = 0;
+        QTimer Timer;
+        connect(&Timer, &QTimer::timeout, this, [&] {
+            QWidget* Modal = QApplication::activeModalWidget();
+            if (!Modal || !Modal->isVisible())
+                return;
+            auto* About = qobject_cast<TFormAbout*>(Modal);
+            if (!Probed) {
+                if (Modal->isActiveWindow()) {
+                    Probed = Modal;
+                    Owner = Modal->parentWidget()->window();
+                    Owner->activateWindow();
+                }
+                return;
+            }
+            if (Modal == Probed && ((OwnerHadKeys && Probed->isActiveWindow()) || ++Ticks > 400)) {
+                KeysBack = OwnerHadKeys && Probed->isActiveWindow();
+                Probed = nullptr;
+                Owner = nullptr;
+                Case = QStringLiteral("done");
+            }
+            if (Case == "done") {
+                if (About)
+                    About->ButtonClose->click();
+                else if (auto* Dialog = qobject_cast<QDialog*>(Modal))
+                    Dialog->reject();
+            }
+        });
+        Timer.start(5);
+        const QString Row = Case;
+        if (Row == "box")
+            ShowMessageBox(Form, TMessageKind::Information, QStringLiteral("Die Hash-Werte sind identisch."));
+        else if (Row == "file dialog")
+            Form->ButtonOpenEXE->click();
+        else
+            Form->ButtonInfo->click();
+        disconnect(Watch);
+        QVERIFY2(OwnerHadKeys, "the owner was never activated");
+        QVERIFY2(KeysBack, "the keys stayed with the blocked window");
+    }
 };
 
 QTEST_MAIN(TWindowOwnersTest)
