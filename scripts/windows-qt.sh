@@ -6,7 +6,8 @@
 
 # Only what the program and its tests use: Core, Gui, Widgets and Test, the
 # Windows platform plugin, styles and image formats. Debian's repacked source lacks
-# wintab.h, which tablet input needs.
+# wintab.h, which tablet input needs. Without OpenGL, its dynamic loading
+# (on by default for Windows) must go too, or the platform plugin fails to build.
 wertspiegel_qt_options=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -16,7 +17,7 @@ wertspiegel_qt_options=(
   -DFEATURE_zstd=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_doubleconversion=OFF
-  -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF
+  -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF -DFEATURE_dynamicgl=OFF
 )
 
 wertspiegel_cache_dir() {
@@ -61,8 +62,10 @@ wertspiegel_fetch_qt_source() {
 }
 
 # Builds and installs Qt for Windows into the cache unless it is there already.
+# The build folder stays in the cache until Qt is installed, so that a run that
+# failed or was interrupted goes on where it stopped.
 wertspiegel_build_qt() {
-  local prefix work start
+  local prefix work start src
   prefix=$(wertspiegel_qt_prefix)
   if [ -f "$prefix/.complete" ]; then
     echo "Qt for Windows: cached in $prefix"
@@ -70,27 +73,33 @@ wertspiegel_build_qt() {
   fi
   start=$SECONDS
   echo "Building Qt for Windows once on this machine into $prefix." \
-    "This takes a while (about 1,100 steps; half an hour or more on two processors)."
-  work=$(mktemp -d "$(wertspiegel_cache_dir)/qt-build.XXXXXX")
-  # A failed or interrupted build leaves no half folder behind.
-  trap 'rm -rf "$work"; trap - RETURN' RETURN
-  wertspiegel_fetch_qt_source "$work"
-  local src
+    "This takes a while (about 1,050 steps; 30 to 50 minutes on two processors)."
+  work=$prefix.build
+  mkdir -p "$work"
   src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
-  rm -rf "$prefix"
-  cmake -S "$src" -B "$work/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-x86_64-w64-mingw32-qt.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
-    -DCMAKE_INSTALL_PREFIX="$prefix" "${wertspiegel_qt_options[@]}" \
-    >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log"; return 1; }
+  if [ -z "$src" ] || [ ! -f "$work/.fetched" ]; then
+    rm -rf "$work"
+    mkdir -p "$work"
+    wertspiegel_fetch_qt_source "$work"
+    touch "$work/.fetched"
+    src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+  fi
+  if [ ! -f "$work/build/build.ninja" ]; then
+    cmake -S "$src" -B "$work/build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-x86_64-w64-mingw32-qt.cmake" \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+      -DCMAKE_INSTALL_PREFIX="$prefix" "${wertspiegel_qt_options[@]}" \
+      >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; rm -rf "$work/build"; return 1; }
+  fi
   # Ninja's status line shows the progress: every 50th step is passed on.
   if ! NINJA_STATUS='Qt for Windows: step %f of %t ' cmake --build "$work/build" -j"$(nproc)" 2>&1 |
     tee "$work/build.log" | awk '/^Qt for Windows: step/ { if ($5 % 50 == 0) { print $1, $2, $3, $4, $5, $6, $7; fflush() } }'; then
-    grep -B2 -A20 -m3 'FAILED' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2
-    echo "Building Qt for Windows failed." >&2
+    grep -A20 -m3 'error:' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2
+    echo "Building Qt for Windows failed; $work is kept, and the next run goes on from there." >&2
     return 1
   fi
   cmake --install "$work/build" >/dev/null
   touch "$prefix/.complete"
+  rm -rf "$work"
   echo "Qt for Windows built in $(((SECONDS - start) / 60)) min $(((SECONDS - start) % 60)) s."
 }
