@@ -1,14 +1,10 @@
 #include "CommandLine.h"
+#include "CommandLineSystem.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -83,31 +79,6 @@ QString Quoted(const QString& Text)
     return QStringLiteral("\u201E") + Text + QStringLiteral("\u201C");
 }
 
-// Why Path is no file to hash, or an empty string when it is one.
-QString NotTakenBecause(const QString& Path)
-{
-    struct stat Status {};
-    if (::stat(QFile::encodeName(Path).constData(), &Status) != 0) {
-        const int Error = errno;
-        if (Error == ENOENT || Error == ENOTDIR)
-            return QStringLiteral("Es gibt keine solche Datei.");
-        if (Error == EACCES)
-            return QStringLiteral("Der Zugriff auf den Ordner ist nicht erlaubt.");
-        return QStringLiteral("Sie kann nicht geprüft werden (Fehler %1: %2).")
-            .arg(Error)
-            .arg(QString::fromLocal8Bit(std::strerror(Error)));
-    }
-    if (S_ISREG(Status.st_mode))
-        return {};
-    if (S_ISDIR(Status.st_mode))
-        return QStringLiteral("Es ist ein Verzeichnis und keine gewöhnliche Datei.");
-    if (S_ISFIFO(Status.st_mode))
-        return QStringLiteral("Es ist eine Pipe und keine gewöhnliche Datei.");
-    if (S_ISCHR(Status.st_mode) || S_ISBLK(Status.st_mode))
-        return QStringLiteral("Es ist ein Gerät und keine gewöhnliche Datei.");
-    return QStringLiteral("Es ist keine gewöhnliche Datei.");
-}
-
 } // namespace
 
 TFileArgument CheckFileArgument(const QStringList& Files, const QString& WorkingDirectory)
@@ -125,7 +96,9 @@ TFileArgument CheckFileArgument(const QStringList& Files, const QString& Working
                              .arg(Names.join(QStringLiteral(", ")));
         return Result;
     }
-    const QString Path = QDir::cleanPath(QDir(WorkingDirectory).absoluteFilePath(Files.constFirst()));
+    // Named as the system names it: with backslashes on Windows.
+    const QString Path =
+        QDir::toNativeSeparators(QDir::cleanPath(QDir(WorkingDirectory).absoluteFilePath(Files.constFirst())));
     const QString Why = NotTakenBecause(Path);
     if (Why.isEmpty())
         Result.Path = Path;

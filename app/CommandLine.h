@@ -23,6 +23,10 @@ struct TFileArgument {
     QString Warning;
 };
 
+// The arguments as the user gave them, the program first: on Windows from the
+// UTF-16 command line, since argv holds them in the ANSI code page.
+QStringList ProgramArguments(int Count, char* Values[]);
+
 // Arguments: as QCoreApplication::arguments() gives them, the program first.
 TCommandLine ParseCommandLine(const QStringList& Arguments);
 

@@ -9,7 +9,8 @@
 // the extensionless program files of Linux could not be chosen. Instead a typed
 // name is taken as given when that file exists; otherwise, when it has no
 // extension, with DefaultExtension or its lower-case form appended, whichever
-// exists; otherwise the dialog refuses it as usual.
+// exists; otherwise the dialog refuses it as usual. On Windows the system's own
+// dialog runs instead, with ".EXE" as its default extension.
 class TOpenDialog : public QFileDialog {
 public:
     explicit TOpenDialog(QWidget* Parent);

@@ -1,6 +1,7 @@
 #include "WertspiegelFrmMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -372,8 +373,10 @@ void TFormMain::ButtonOpenEXEClick(QObject*)
 }
 
 // Step 1 done, by the dialog, a drop or the command line.
-void TFormMain::ChooseFile(const QString& Path)
+void TFormMain::ChooseFile(const QString& Chosen)
 {
+    // Shown, copied and reported as the system writes paths: backslashes on Windows.
+    const QString Path = QDir::toNativeSeparators(Chosen);
     OpenDialogEXE->FileName = Path; // offered again by the next dialog
     SetChosenPath(Path);
     ShowFileChosen();

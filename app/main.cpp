@@ -59,10 +59,7 @@ void StartNoBusOfItsOwn()
 int main(int argc, char* argv[])
 {
     // Read before QApplication, which needs a display: --help and --version must not.
-    QStringList Arguments;
-    for (int I = 0; I < argc; ++I)
-        Arguments << QString::fromLocal8Bit(argv[I]);
-    const TCommandLine CommandLine = ParseCommandLine(Arguments);
+    const TCommandLine CommandLine = ParseCommandLine(ProgramArguments(argc, argv));
     if (CommandLine.Done) {
         std::fputs(CommandLine.Output.toLocal8Bit().constData(), stdout);
         std::fputs(CommandLine.Error.toLocal8Bit().constData(), stderr);

@@ -1,0 +1,284 @@
+// The program's windows on Windows' own platform (run under Wine on Xvfb): the
+// system's open-file dialog answered with the system's key input, the digest and
+// both answers of the comparison, a file that another process holds, the About
+// dialog, which window owns which, the outer size at the system's density, AltGr
+// in the edit fields and names beyond the ANSI code page.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppShell.h"
+#include "NativeFileDialogDriver.h"
+#include "ScreenDensity.h"
+#include "WertspiegelFrmAbout.h"
+#include "WertspiegelFrmMain.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+HWND Handle(const QWidget* Window)
+{
+    return reinterpret_cast<HWND>(Window->winId());
+}
+
+struct TBoxSeen {
+    QString Caption, Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    bool OwnedByMain = false; // the system's owner of the box is the main window
+    bool Centred = false;
+};
+
+// Records each modal message box and closes it with Enter on its OK button.
+class TBoxCloser : public QObject {
+public:
+    explicit TBoxCloser(const QWidget* Main) : Main(Main)
+    {
+        connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
+        Timer.start(20);
+    }
+    std::vector<TBoxSeen> Seen;
+
+private:
+    void Poll()
+    {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!Box || !Box->isVisible() || !QTest::qWaitForWindowExposed(Box))
+            return;
+        if (Box == Last) {
+            Box->done(0); // Enter did not close it: the test has failed
+            return;
+        }
+        Last = Box;
+        TBoxSeen S;
+        S.Caption = Box->windowTitle();
+        S.Text = Box->text();
+        S.Icon = Box->icon();
+        S.OwnedByMain = GetWindow(Handle(Box), GW_OWNER) == Handle(Main);
+        const QPoint Offset = Box->frameGeometry().center() - Box->screen()->availableGeometry().center();
+        S.Centred = Offset.manhattanLength() <= 2;
+        Seen.push_back(S);
+        QTest::keyClick(Box, Qt::Key_Return);
+    }
+    const QWidget* Main;
+    QTimer Timer;
+    QMessageBox* Last = nullptr;
+};
+
+const QString DigestOfAbc = QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
+
+// The other process of HoldsFile: opens Path with no sharing, says so on its
+// standard output and holds it until its standard input ends.
+int HoldFile()
+{
+    // The name from the UTF-16 command line: argv would hold it in the ANSI code page.
+    int Count = 0;
+    LPWSTR* Arguments = CommandLineToArgvW(GetCommandLineW(), &Count);
+    if (!Arguments || Count != 3)
+        return 2;
+    HANDLE File = CreateFileW(Arguments[2], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (File == INVALID_HANDLE_VALUE)
+        return 1;
+    std::puts("held");
+    std::fflush(stdout);
+    for (std::string Line; std::getline(std::cin, Line);) {
+    }
+    CloseHandle(File);
+    return 0;
+}
+
+} // namespace
+
+class TWindowsDesktopTest : public QObject {
+    Q_OBJECT
+
+    TFormMain* Form = nullptr;
+    QTemporaryDir Dir;
+    // Umlauts, Greek, Chinese and a snowman: none of them in one ANSI code page.
+    QString Folder;
+
+private slots:
+    void initTestCase()
+    {
+        InitApplication(*qApp);
+        QVERIFY(Dir.isValid());
+        Folder = Dir.filePath(QStringLiteral("Prüfung Ελλάδα 中文 ☃"));
+        QVERIFY(QDir().mkpath(Folder));
+    }
+
+    void init()
+    {
+        Form = new TFormMain;
+        FormMain = Form;
+        QVERIFY(ShowActive(Form));
+    }
+
+    void cleanup()
+    {
+        delete Form;
+        Form = nullptr;
+        FormMain = nullptr;
+        QCOMPARE(TopLevelsLeft(), QStringList());
+    }
+
+    // At the system's density (Wine's own setting): the outer size follows it,
+    // the place stays, and the fonts grow with it.
+    void OuterSizeAtSystemDensity()
+    {
+        const int Dpi = qEnvironmentVariableIntValue("WERTSPIEGEL_EXPECTED_DPI");
+        if (Dpi == 0)
+            QSKIP("WERTSPIEGEL_EXPECTED_DPI not set");
+        QCOMPARE(qRound(Form->screen()->logicalDotsPerInchY()), Dpi);
+        const QSize Expected = Dpi == 96 ? TFormMain::DesignOuterSize : TFormMain::DesignOuterSize * Dpi / 96;
+        QTRY_COMPARE(Form->frameGeometry().size(), Expected);
+        QCOMPARE(Form->frameGeometry().topLeft(), TFormMain::DesignPosition);
+        // The frame is the system's: a title bar above the inner area.
+        QVERIFY(Form->geometry().top() > Form->frameGeometry().top());
+        QVERIFY(qAbs(Form->LabelStep1->font().pixelSize() - 13.0 * Dpi / 96) <= 1);
+    }
+
+    // Choose with the system's dialog, compute, and compare both ways.
+    void ChooseComputeCompare()
+    {
+        const QString Path = QDir::toNativeSeparators(Folder + QStringLiteral("/Anwählprogramm.exe"));
+        {
+            QFile File(Path);
+            QVERIFY(File.open(QIODevice::WriteOnly));
+            File.write("abc");
+        }
+        TNativeFileDialogDriver Dialog(Path);
+        QTest::keyClick(Form, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(Form->ChosenPath(), Path, 20000);
+        QCOMPARE(Dialog.Runs, 1);
+        QVERIFY(!Dialog.Cancelled);
+        QCOMPARE(Dialog.TypeFilters, QStringList({QStringLiteral("Programmdateien"), QStringLiteral("Alle Dateien")}));
+        QCOMPARE(Form->StaticTextEXE->text(), Path);
+
+        QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(Form->Edit1->text(), DigestOfAbc, 20000);
+
+        TBoxCloser Boxes(Form);
+        const auto Compare = [&](const QString& Published) {
+            Form->EditWebHash->setFocus();
+            QTest::keyClick(Form->EditWebHash, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(Form->EditWebHash, Published);
+            Form->ButtonVergleich->setFocus();
+            QTest::keyClick(Form->ButtonVergleich, Qt::Key_Space);
+        };
+        Compare(QStringLiteral("Hash-Wert: ") + DigestOfAbc.toLower() + QLatin1Char('.'));
+        QTRY_COMPARE(Boxes.Seen.size(), std::size_t{1});
+        Compare(QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE"));
+        QTRY_COMPARE(Boxes.Seen.size(), std::size_t{2});
+        QCOMPARE(Boxes.Seen[0].Caption, QStringLiteral("Informationen"));
+        QCOMPARE(Boxes.Seen[0].Text, QStringLiteral("Die Hash-Werte sind identisch."));
+        QCOMPARE(Boxes.Seen[0].Icon, QMessageBox::Information);
+        QCOMPARE(Boxes.Seen[1].Caption, QStringLiteral("Warnung"));
+        QCOMPARE(Boxes.Seen[1].Text, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
+        QCOMPARE(Boxes.Seen[1].Icon, QMessageBox::Warning);
+        for (const TBoxSeen& Box : Boxes.Seen) {
+            QVERIFY(Box.OwnedByMain);
+            QVERIFY(Box.Centred);
+        }
+    }
+
+    // Another process holds the file with no sharing: the open error in the
+    // default exception display, owned by the main window, and no digest.
+    void HeldFileGivesItsErrorBox()
+    {
+        const QString Path = QDir::toNativeSeparators(Folder + QStringLiteral("/gehalten.exe"));
+        {
+            QFile File(Path);
+            QVERIFY(File.open(QIODevice::WriteOnly));
+            File.write("a");
+        }
+        QProcess Holder;
+        Holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), Path});
+        QVERIFY(Holder.waitForReadyRead(20000));
+        QCOMPARE(Holder.readAllStandardOutput().trimmed(), QByteArray("held"));
+
+        Form->ChooseFile(Path);
+        TBoxCloser Boxes(Form);
+        QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(Boxes.Seen.size(), std::size_t{1}, 20000);
+        Holder.closeWriteChannel();
+        QVERIFY(Holder.waitForFinished(20000));
+        QCOMPARE(Boxes.Seen[0].Caption, QStringLiteral("Wertspiegel"));
+        QCOMPARE(Boxes.Seen[0].Icon, QMessageBox::Critical);
+        QVERIFY2(Boxes.Seen[0].Text.startsWith(QStringLiteral("Datei ") + Path + QStringLiteral(" kann nicht geöffnet werden.")),
+                 qPrintable(Boxes.Seen[0].Text));
+        QVERIFY2(Boxes.Seen[0].Text.contains(QStringLiteral("anderen Programm verwendet")), qPrintable(Boxes.Seen[0].Text));
+        QVERIFY(Boxes.Seen[0].OwnedByMain);
+        QCOMPARE(Form->Edit1->text(), QString());
+
+        // Let go, the same file gives its digest.
+        QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(Form->Edit1->text(), DigestOfA, 20000);
+    }
+
+    // Alt+I opens About at its place, owned by the main window; Alt+S closes it.
+    void AboutDialog()
+    {
+        QPointer<TFormAbout> Seen;
+        QPoint Place;
+        bool Owned = false;
+        QTimer Poll;
+        connect(&Poll, &QTimer::timeout, this, [&] {
+            auto* About = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
+            if (!About || About == Seen || !QTest::qWaitForWindowActive(About))
+                return;
+            Seen = About;
+            Place = About->frameGeometry().topLeft();
+            Owned = GetWindow(Handle(About), GW_OWNER) == Handle(Form);
+            QTest::keyClick(About, Qt::Key_S, Qt::AltModifier);
+        });
+        Poll.start(20);
+        QTest::keyClick(Form, Qt::Key_I, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(Seen && !Seen->isVisible(), 20000);
+        QCOMPARE(Place, QPoint(429, 335));
+        QVERIFY(Owned);
+        QTRY_VERIFY(QApplication::activeWindow() == Form);
+    }
+
+    // Windows delivers AltGr as Ctrl+Alt: "@", "€" and "\" still type in both
+    // edit fields, while an Alt+letter that is no accelerator types nothing.
+    void AltGrTypesAltLetterDoesNot()
+    {
+        const Qt::KeyboardModifiers AltGr = Qt::ControlModifier | Qt::AltModifier;
+        Form->EditWebHash->setFocus();
+        QTest::sendKeyEvent(QTest::Click, Form->EditWebHash, Qt::Key_At, QStringLiteral("@"), AltGr);
+        QTest::sendKeyEvent(QTest::Click, Form->EditWebHash, Qt::Key_E, QStringLiteral("€"), AltGr);
+        QTest::sendKeyEvent(QTest::Click, Form->EditWebHash, Qt::Key_Backslash, QStringLiteral("\\"), AltGr);
+        QTest::sendKeyEvent(QTest::Click, Form->EditWebHash, Qt::Key_V, QStringLiteral("v"), Qt::AltModifier);
+        QCOMPARE(Form->EditWebHash->text(), QStringLiteral("@€\\"));
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && std::string(argv[1]) == "--hold")
+        return HoldFile();
+    ScreenDensity::DisableToolkitScaling();
+    QApplication App(argc, argv);
+    TWindowsDesktopTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+#include "tst_WindowsDesktop.moc"
