@@ -12,7 +12,6 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QScreen>
-#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStyle>
@@ -100,11 +99,6 @@ TOpenDialog::TOpenDialog(QWidget* Parent) : QFileDialog(Parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
 #ifdef Q_OS_WIN
-    // Qt keeps every file dialog's history in its user settings, which on Windows
-    // are the registry (HKCU\Software\QtProject): they go to an INI file below a
-    // name that no folder can have, so nothing is read and writing fails quietly.
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("C:/<>"));
     // The system's own dialog, as every Windows program has it: it speaks the
     // system's language, knows program files by their extension and completes
     // a typed name with the default extension itself.
