@@ -522,6 +522,12 @@ private slots:
             Edit->end(false);
             QTest::sendKeyEvent(QTest::Click, Form->windowHandle(), Qt::Key_V, QStringLiteral("v"), Qt::NoModifier);
             QCOMPARE(Edit->text(), DigestOfA + u'v');
+            // Windows delivers AltGr as Ctrl+Alt: what it types must still arrive.
+            const Qt::KeyboardModifiers AltGr = Qt::ControlModifier | Qt::AltModifier;
+            QTest::sendKeyEvent(QTest::Click, Form->windowHandle(), Qt::Key_Q, QStringLiteral("@"), AltGr);
+            QTest::sendKeyEvent(QTest::Click, Form->windowHandle(), Qt::Key_E, QStringLiteral("€"), AltGr);
+            QTest::sendKeyEvent(QTest::Click, Form->windowHandle(), Qt::Key_ssharp, QStringLiteral("\\"), AltGr);
+            QCOMPARE(Edit->text(), DigestOfA + QStringLiteral("v@€\\"));
         }
     }
 
