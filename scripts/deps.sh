@@ -1,5 +1,5 @@
 # Sourced by the scripts that build, test or package: installs with apt-get whatever of the
-# build and test dependencies is missing (Debian 12, run as root).
+# build and test dependencies is missing (Debian 12, run as root), and tells the program's version.
 wertspiegel_packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -9,6 +9,11 @@ wertspiegel_packages=(
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool
   mutter qt6-wayland dbus dbus-user-session
 )
+
+# The program's version, from the top CMakeLists.txt.
+wertspiegel_version() {
+  sed -n 's/^project(Wertspiegel VERSION \([0-9.]*\) .*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt"
+}
 
 # The German locale, so that the system's error texts can be checked in German.
 wertspiegel_generate_locale() {
