@@ -7,7 +7,8 @@
 # Only what the program and its tests use: Core, Gui, Widgets and Test, the
 # Windows platform plugin, styles and image formats. Debian's repacked source lacks
 # wintab.h, which tablet input needs. Without OpenGL, its dynamic loading
-# (on by default for Windows) must go too, or the platform plugin fails to build.
+# (on by default for Windows) must go too, and without Direct2D the DirectWrite
+# font database (not Qt's default one), or the platform plugin fails to build.
 wertspiegel_qt_options=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -17,7 +18,7 @@ wertspiegel_qt_options=(
   -DFEATURE_zstd=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_doubleconversion=OFF
-  -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF -DFEATURE_dynamicgl=OFF
+  -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_vulkan=OFF -DFEATURE_dynamicgl=OFF
 )
 
 wertspiegel_cache_dir() {
@@ -84,13 +85,12 @@ wertspiegel_build_qt() {
     touch "$work/.fetched"
     src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
   fi
-  if [ ! -f "$work/build/build.ninja" ]; then
-    cmake -S "$src" -B "$work/build" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-x86_64-w64-mingw32-qt.cmake" \
-      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
-      -DCMAKE_INSTALL_PREFIX="$prefix" "${wertspiegel_qt_options[@]}" \
-      >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; rm -rf "$work/build"; return 1; }
-  fi
+  # Configured again each time, so that a changed option reaches a kept build.
+  cmake -S "$src" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchain-x86_64-w64-mingw32-qt.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${wertspiegel_qt_options[@]}" \
+    >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; rm -rf "$work/build"; return 1; }
   # Ninja's status line shows the progress: every 50th step is passed on.
   if ! NINJA_STATUS='Qt for Windows: step %f of %t ' cmake --build "$work/build" -j"$(nproc)" 2>&1 |
     tee "$work/build.log" | awk '/^Qt for Windows: step/ { if ($5 % 50 == 0) { print $1, $2, $3, $4, $5, $6, $7; fflush() } }'; then
