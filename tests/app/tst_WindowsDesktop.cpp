@@ -51,7 +51,7 @@ struct TBoxSeen {
 // Records each modal message box and closes it with Enter on its OK button.
 class TBoxCloser : public QObject {
 public:
-    explicit TBoxCloser(const QWidget* Main) : Main(Main)
+    explicit TBoxCloser(const QWidget* Owner) : Main(Owner)
     {
         connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
         Timer.start(20);
