@@ -98,15 +98,6 @@ TOpenDialog::TOpenDialog(QWidget* Parent) : QFileDialog(Parent)
     setObjectName(QStringLiteral("OpenDialogEXE"));
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
-#ifdef Q_OS_WIN
-    // The system's own dialog, as every Windows program has it: it speaks the
-    // system's language, knows program files by their extension and completes
-    // a typed name with the default extension itself.
-    setNameFilters({QStringLiteral("Programmdateien (*.EXE)"), QStringLiteral("Alle Dateien (*.*)")});
-    setOption(QFileDialog::HideNameFilterDetails);
-    setDefaultSuffix(DefaultExtension.mid(1));
-    selectNameFilter(nameFilters().constFirst());
-#else
     // Qt's own dialog on every desktop: a platform dialog would neither apply the
     // default extension below nor speak German where the desktop does not.
     setOption(QFileDialog::DontUseNativeDialog);
@@ -122,7 +113,6 @@ TOpenDialog::TOpenDialog(QWidget* Parent) : QFileDialog(Parent)
                 [Files](int Index) { Files->SetProgramsOnly(Index == 0); });
     selectNameFilter(nameFilters().constFirst());
     setSizeGripEnabled(true);
-#endif
 }
 
 // Qt's widths (its sidebar, and columns measured for English samples such as
@@ -249,12 +239,5 @@ bool TOpenDialog::Execute()
     if (Chosen.isEmpty())
         return false;
     FileName = Chosen.constFirst();
-#ifdef Q_OS_WIN
-    // Qt appends the default extension to any name without a dot, also to an
-    // existing file that the system's dialog returned as it is.
-    if (!QFileInfo::exists(FileName) && FileName.endsWith(DefaultExtension)
-        && QFileInfo::exists(FileName.chopped(DefaultExtension.size())))
-        FileName.chop(DefaultExtension.size());
-#endif
     return true;
 }

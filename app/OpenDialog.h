@@ -1,6 +1,29 @@
 #pragma once
-#include <QFileDialog>
 #include <QString>
+
+#ifdef Q_OS_WIN
+#include <QObject>
+#include <QWidget>
+
+// The open-file dialog of step 1: on Windows the system's own, called directly.
+// Qt's file dialog would keep its history under Software\QtProject in the
+// registry, and the program writes nothing. It remembers the file chosen last
+// and offers it again.
+class TOpenDialog : public QObject {
+public:
+    explicit TOpenDialog(QWidget* Parent);
+
+    // Runs the dialog modally; true when the user confirmed a file, then FileName holds it.
+    bool Execute();
+
+    QString FileName;
+    static inline const QString DefaultExtension = QStringLiteral(".EXE");
+
+private:
+    QWidget* Owner;
+};
+#else
+#include <QFileDialog>
 
 // The open-file dialog of step 1, configured once. It remembers the file chosen
 // last and offers it again.
@@ -9,8 +32,7 @@
 // the extensionless program files of Linux could not be chosen. Instead a typed
 // name is taken as given when that file exists; otherwise, when it has no
 // extension, with DefaultExtension or its lower-case form appended, whichever
-// exists; otherwise the dialog refuses it as usual. On Windows the system's own
-// dialog runs instead, with ".EXE" as its default extension.
+// exists; otherwise the dialog refuses it as usual.
 class TOpenDialog : public QFileDialog {
 public:
     explicit TOpenDialog(QWidget* Parent);
@@ -33,3 +55,4 @@ private:
     void FitToTexts();
     bool Fitted = false; // once: afterwards the user's own size stays
 };
+#endif

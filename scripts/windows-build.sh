@@ -100,3 +100,13 @@ wertspiegel_wine_desktop_tests() {
   rm -rf "$dir"
   return "$status"
 }
+
+# Everything that runs under Wine: the window tests and the program itself,
+# then the installer and the portable archive in a throwaway prefix.
+wertspiegel_windows_checks() {
+  local version
+  version=$(wertspiegel_version)
+  wertspiegel_wine_desktop_tests
+  tests/windows/check-installer "build/windows/Wertspiegel-$version-setup.exe" \
+    "build/windows/Wertspiegel-$version-win64.zip" "$version"
+}

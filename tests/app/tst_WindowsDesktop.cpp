@@ -24,6 +24,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ private:
     }
     const QWidget* Main;
     QTimer Timer;
-    QMessageBox* Last = nullptr;
+    QPointer<QMessageBox> Last; // a later box may take the address of a deleted one
 };
 
 const QString DigestOfAbc = QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
@@ -148,7 +149,9 @@ private slots:
         if (Dpi == 0)
             QSKIP("WERTSPIEGEL_EXPECTED_DPI not set");
         QCOMPARE(qRound(Form->screen()->logicalDotsPerInchY()), Dpi);
-        const QSize Expected = Dpi == 96 ? TFormMain::DesignOuterSize : TFormMain::DesignOuterSize * Dpi / 96;
+        // Whole pixels, rounded down, as on Linux.
+        const QSize Design = TFormMain::DesignOuterSize;
+        const QSize Expected(Design.width() * Dpi / 96, Design.height() * Dpi / 96);
         QTRY_COMPARE(Form->frameGeometry().size(), Expected);
         QCOMPARE(Form->frameGeometry().topLeft(), TFormMain::DesignPosition);
         // The frame is the system's: a title bar above the inner area.
@@ -171,7 +174,11 @@ private slots:
         QCOMPARE(Dialog.Runs, 1);
         QVERIFY(!Dialog.Cancelled);
         QCOMPARE(Dialog.TypeFilters, QStringList({QStringLiteral("Programmdateien"), QStringLiteral("Alle Dateien")}));
-        QCOMPARE(Form->StaticTextEXE->text(), Path);
+        // The field may shorten a long path in its middle; the name stays whole.
+        QVERIFY2(Form->StaticTextEXE->text().endsWith(QStringLiteral("\\Anwählprogramm.exe")),
+                 qPrintable(Form->StaticTextEXE->text()));
+        // The keys are the main window's again once the dialog has gone.
+        QVERIFY(QTest::qWaitForWindowActive(Form));
 
         QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(Form->Edit1->text(), DigestOfAbc, 20000);
@@ -238,23 +245,27 @@ private slots:
     void AboutDialog()
     {
         QPointer<TFormAbout> Seen;
-        QPoint Place;
-        bool Owned = false;
+        std::optional<QPoint> Place;
+        bool Owned = false, Active = false;
         QTimer Poll;
         connect(&Poll, &QTimer::timeout, this, [&] {
             auto* About = qobject_cast<TFormAbout*>(QApplication::activeModalWidget());
-            if (!About || About == Seen || !QTest::qWaitForWindowActive(About))
+            if (!About || About == Seen || !QTest::qWaitForWindowExposed(About))
                 return;
             Seen = About;
+            Active = QTest::qWaitForWindowActive(About, 5000);
             Place = About->frameGeometry().topLeft();
             Owned = GetWindow(Handle(About), GW_OWNER) == Handle(Form);
             QTest::keyClick(About, Qt::Key_S, Qt::AltModifier);
         });
         Poll.start(20);
         QTest::keyClick(Form, Qt::Key_I, Qt::AltModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(Seen && !Seen->isVisible(), 20000);
-        QCOMPARE(Place, QPoint(429, 335));
+        // The key may open the dialog only once it is processed, and the
+        // dialog is gone after it closes.
+        QTRY_VERIFY_WITH_TIMEOUT(Place && (!Seen || !Seen->isVisible()), 20000);
+        QCOMPARE(*Place, QPoint(429, 335));
         QVERIFY(Owned);
+        QVERIFY(Active);
         QTRY_VERIFY(QApplication::activeWindow() == Form);
     }
 

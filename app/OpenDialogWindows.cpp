@@ -1,0 +1,54 @@
+#include "OpenDialog.h"
+
+#include <QDir>
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+TOpenDialog::TOpenDialog(QWidget* Parent) : QObject(Parent), Owner(Parent)
+{
+    setObjectName(QStringLiteral("OpenDialogEXE"));
+}
+
+bool TOpenDialog::Execute()
+{
+    // Each entry a name and a pattern, each ended by a zero; the literal's own
+    // zero ends the list.
+    static const wchar_t Filter[] = L"Programmdateien\0*.EXE\0Alle Dateien\0*.*\0";
+    // The longest path the system allows, with the file chosen last filled in.
+    std::vector<wchar_t> Path(32768, L'\0');
+    const std::wstring Last = QDir::toNativeSeparators(FileName).toStdWString();
+    if (Last.size() < Path.size())
+        std::copy(Last.begin(), Last.end(), Path.begin());
+
+    OPENFILENAMEW Dialog{};
+    Dialog.lStructSize = sizeof Dialog;
+    // Owned by the main window, which takes no input while the dialog is open.
+    Dialog.hwndOwner = Owner ? reinterpret_cast<HWND>(Owner->window()->winId()) : nullptr;
+    Dialog.lpstrFilter = Filter;
+    Dialog.nFilterIndex = 1;
+    Dialog.lpstrFile = Path.data();
+    Dialog.nMaxFile = static_cast<DWORD>(Path.size());
+    // Without its dot: the system would append only ".EX" of ".EXE".
+    const std::wstring Extension = DefaultExtension.mid(1).toStdWString();
+    Dialog.lpstrDefExt = Extension.c_str();
+    // Not added to the recently used documents: the program leaves no trace.
+    Dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING
+                   | OFN_DONTADDTORECENT;
+    if (!GetOpenFileNameW(&Dialog)) {
+        // Zero when the user cancelled or closed the dialog.
+        if (const DWORD Error = CommDlgExtendedError())
+            throw std::runtime_error(QStringLiteral("Das Dialogfeld zum Öffnen einer Datei konnte nicht angezeigt "
+                                                    "werden (Fehler 0x%1).")
+                                         .arg(Error, 0, 16)
+                                         .toStdString());
+        return false;
+    }
+    FileName = QString::fromWCharArray(Path.data());
+    return true;
+}
