@@ -94,7 +94,7 @@ wertspiegel_wine_desktop_tests() {
   DISPLAY=$display WERTSPIEGEL_DLL_DIRS="${dll_dirs[*]}" tests/wine/check-windows-desktop "$dir" \
     "$wertspiegel_windows_folder" "$wertspiegel_windows_build_dir/tests/app/tst_WindowsDesktop.exe" "$shots" ||
     status=$?
-  WINEPREFIX=$dir/prefix wineserver -k 2>/dev/null || true
+  WINEPREFIX=$dir/prefix TMPDIR=$dir wineserver -k 2>/dev/null || true
   kill "$wm" "$xvfb" 2>/dev/null || true
   wait "$wm" "$xvfb" 2>/dev/null || true
   rm -rf "$dir"
