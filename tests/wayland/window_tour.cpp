@@ -83,8 +83,8 @@ private:
 };
 
 // Asks a window that cannot grow to maximise, the way Qt's own title bar does
-// it, waits for the compositor's answer and a moment more, and reports the size
-// and state it ended with.
+// it, waits for the compositor's answer and for the program to take it back,
+// and reports the size and state it ended with.
 void Maximise(QWidget* Window)
 {
     QPointer<QWidget> Held = Window;
@@ -97,6 +97,10 @@ void Maximise(QWidget* Window)
                                              });
     Window->windowHandle()->setWindowStates(Qt::WindowMaximized);
     const bool Answered = QTest::qWaitFor([&] { return Maximised || !Held; }, 3000);
+    // The program takes the state back after the compositor's answer, which
+    // answers that in turn: waited for, as long as a loaded machine needs.
+    if (Answered)
+        static_cast<void>(QTest::qWaitFor([&] { return !Held || (!Held->isMaximized() && Held->size() == Before); }, 5000));
     QTest::qWait(150);
     QObject::disconnect(Connection);
     if (!Held)
