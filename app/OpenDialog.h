@@ -1,39 +1,29 @@
 #pragma once
 #include <QString>
 
-#ifdef Q_OS_WIN
-#include <QObject>
-#include <QWidget>
-
-// The open-file dialog of step 1: on Windows the system's own, called directly.
-// Qt's file dialog would keep its history under Software\QtProject in the
-// registry, and the program writes nothing. It remembers the file chosen last
-// and offers it again.
-class TOpenDialog : public QObject {
-public:
-    explicit TOpenDialog(QWidget* Parent);
-
-    // Runs the dialog modally; true when the user confirmed a file, then FileName holds it.
-    bool Execute();
-
-    QString FileName;
-    static inline const QString DefaultExtension = QStringLiteral(".EXE");
-
-private:
-    QWidget* Owner;
-};
-#else
-#include <QFileDialog>
-
 // The open-file dialog of step 1, configured once. It remembers the file chosen
 // last and offers it again.
 //
-// Qt's own default suffix would append ".EXE" to every name without a dot, so that
-// the extensionless program files of Linux could not be chosen. Instead a typed
-// name is taken as given when that file exists; otherwise, when it has no
-// extension, with DefaultExtension or its lower-case form appended, whichever
-// exists; otherwise the dialog refuses it as usual.
-class TOpenDialog : public QFileDialog {
+// On Windows it is the system's own dialog, called directly: Qt's file dialog
+// would keep its history under Software\QtProject in the registry, and the
+// program writes nothing.
+//
+// Elsewhere it is Qt's dialog. Qt's own default suffix would append ".EXE" to
+// every name without a dot, so that the extensionless program files of Linux
+// could not be chosen. Instead a typed name is taken as given when that file
+// exists; otherwise, when it has no extension, with DefaultExtension or its
+// lower-case form appended, whichever exists; otherwise the dialog refuses it
+// as usual.
+#ifdef Q_OS_WIN
+#include <QObject>
+#include <QWidget>
+using TOpenDialogBase = QObject;
+#else
+#include <QFileDialog>
+using TOpenDialogBase = QFileDialog;
+#endif
+
+class TOpenDialog : public TOpenDialogBase {
 public:
     explicit TOpenDialog(QWidget* Parent);
 
@@ -43,6 +33,10 @@ public:
     QString FileName;
     static inline const QString DefaultExtension = QStringLiteral(".EXE");
 
+#ifdef Q_OS_WIN
+private:
+    QWidget* Owner;
+#else
     // Path, or the existing file that the default extension makes of it.
     static QString WithDefaultExtension(const QString& Path);
 
@@ -54,5 +48,5 @@ private:
     // Sizes the dialog, its sidebar and its columns to what they show.
     void FitToTexts();
     bool Fitted = false; // once: afterwards the user's own size stays
-};
 #endif
+};

@@ -17,7 +17,9 @@ wertspiegel_build_windows_program() {
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/toolchain-x86_64-w64-mingw32-qt.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
     -DWERTSPIEGEL_BENCH=OFF -DWERTSPIEGEL_TESTS="$tests" >/dev/null
-  cmake --build "$wertspiegel_windows_build_dir" -j"$(nproc)"
+  # rcc would otherwise keep each resource file's time, that of the checkout.
+  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l debian/changelog -S Timestamp)} \
+    cmake --build "$wertspiegel_windows_build_dir" -j"$(nproc)"
 }
 
 # Where the DLLs that the program and Qt's plugins import are found: Qt's own,
