@@ -18,8 +18,13 @@ wertspiegel_build_windows_program() {
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
     -DWERTSPIEGEL_BENCH=OFF -DWERTSPIEGEL_TESTS="$tests" >/dev/null
   # rcc would otherwise keep each resource file's time, that of the checkout.
-  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l debian/changelog -S Timestamp)} \
-    cmake --build "$wertspiegel_windows_build_dir" -j"$(nproc)"
+  SOURCE_DATE_EPOCH=$(wertspiegel_source_date) cmake --build "$wertspiegel_windows_build_dir" -j"$(nproc)"
+}
+
+# The time that stands in the built files for the time they were made: that of
+# debian/changelog's last entry, unless SOURCE_DATE_EPOCH says otherwise.
+wertspiegel_source_date() {
+  echo "${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l debian/changelog -S Timestamp)}"
 }
 
 # Where the DLLs that the program and Qt's plugins import are found: Qt's own,
@@ -73,7 +78,9 @@ wertspiegel_deploy_windows() {
   # Qt looks for its translations and plugins relative to this folder, not to
   # where it was built.
   printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = .\r\n' >"$into/qt.conf"
-  find "$into" -name '*.exe' -o -name '*.dll' | xargs x86_64-w64-mingw32-strip --strip-unneeded
+  # strip writes its own time into each file's header unless it is given one.
+  find "$into" -name '*.exe' -o -name '*.dll' |
+    SOURCE_DATE_EPOCH=$(wertspiegel_source_date) xargs x86_64-w64-mingw32-strip --strip-unneeded
   echo "Windows program ready in $into ($(du -sh "$into" | cut -f1))."
 }
 
