@@ -54,28 +54,15 @@ struct TBoxSeen {
     bool Centred = false;
 };
 
-// Watches for modal message boxes, records each and closes it with Escape
-// (which also proves that OK is the escape button).
-class TBoxCloser : public QObject {
+// Records each modal message box and closes it with Escape (which also proves
+// that OK is the escape button).
+class TBoxCloser {
 public:
-    TBoxCloser()
-    {
-        connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
-        Timer.start(5);
-    }
     std::vector<TBoxSeen> Seen;
 
 private:
-    void Poll()
+    void Record(const QMessageBox* Box)
     {
-        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!Box || !Box->isVisible())
-            return;
-        if (Box == Last) { // Escape did not close it: close it anyway, the test has failed
-            Box->done(0);
-            return;
-        }
-        Last = Box;
         TBoxSeen S;
         S.Caption = Box->windowTitle();
         S.Text = Box->text();
@@ -88,10 +75,8 @@ private:
         const QPoint Offset = Box->frameGeometry().center() - Box->screen()->availableGeometry().center();
         S.Centred = Offset.manhattanLength() <= 2;
         Seen.push_back(S);
-        QTest::keyClick(Box, Qt::Key_Escape);
     }
-    QTimer Timer;
-    QMessageBox* Last = nullptr;
+    TBoxWatcher Watcher{[this](QMessageBox* Box) { Record(Box); }, Qt::Key_Escape, 5};
 };
 
 // Runs Step on each About dialog once it is the active modal window. A dialog

@@ -50,26 +50,14 @@ struct TBoxSeen {
 };
 
 // Records each modal message box and closes it with Enter on its OK button.
-class TBoxCloser : public QObject {
+class TBoxCloser {
 public:
-    explicit TBoxCloser(const QWidget* Owner) : Main(Owner)
-    {
-        connect(&Timer, &QTimer::timeout, this, [this] { Poll(); });
-        Timer.start(20);
-    }
+    explicit TBoxCloser(const QWidget* Owner) : Main(Owner) {}
     std::vector<TBoxSeen> Seen;
 
 private:
-    void Poll()
+    void Record(const QMessageBox* Box)
     {
-        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!Box || !Box->isVisible() || !QTest::qWaitForWindowExposed(Box))
-            return;
-        if (Box == Last) {
-            Box->done(0); // Enter did not close it: the test has failed
-            return;
-        }
-        Last = Box;
         TBoxSeen S;
         S.Caption = Box->windowTitle();
         S.Text = Box->text();
@@ -78,11 +66,9 @@ private:
         const QPoint Offset = Box->frameGeometry().center() - Box->screen()->availableGeometry().center();
         S.Centred = Offset.manhattanLength() <= 2;
         Seen.push_back(S);
-        QTest::keyClick(Box, Qt::Key_Return);
     }
     const QWidget* Main;
-    QTimer Timer;
-    QPointer<QMessageBox> Last; // a later box may take the address of a deleted one
+    TBoxWatcher Watcher{[this](QMessageBox* Box) { Record(Box); }, Qt::Key_Return, 20};
 };
 
 const QString DigestOfAbc = QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");

@@ -1,11 +1,13 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
 #include <stdexcept>
+#include <utility>
 
 #include "AppShell.h"
 
@@ -59,4 +61,25 @@ void ClickFailingHandler(QWidget* Window)
     Receiver->setParent(Failing);
     ConnectClick(Failing, Receiver, &TFailing::Click);
     Failing->click();
+}
+
+TBoxWatcher::TBoxWatcher(std::function<void(QMessageBox*)> OnSeen, Qt::Key CloseKey, int IntervalMs)
+    : Seen(std::move(OnSeen)), Key(CloseKey)
+{
+    connect(&Timer, &QTimer::timeout, this, &TBoxWatcher::Poll);
+    Timer.start(IntervalMs);
+}
+
+void TBoxWatcher::Poll()
+{
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!Box || !Box->isVisible() || !QTest::qWaitForWindowExposed(Box))
+        return;
+    if (Box == Last) {
+        Box->done(0);
+        return;
+    }
+    Last = Box;
+    Seen(Box);
+    QTest::keyClick(Box, Key);
 }

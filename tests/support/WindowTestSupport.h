@@ -1,9 +1,15 @@
 #pragma once
-// What the window tests share: quiet offscreen runs, an active window, and the
-// digest of the one-byte file "a".
+// What the window tests share: quiet offscreen runs, an active window, a
+// watcher for message boxes, and the digest of the one-byte file "a".
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <functional>
+
+class QMessageBox;
 class QWidget;
 
 // The offscreen platform warns about every window feature it lacks; those
@@ -24,3 +30,20 @@ bool IsOffscreenWarning(const QString& Message);
 void ClickFailingHandler(QWidget* Window);
 
 inline const QString DigestOfA = QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE");
+
+// Watches from a timer for a modal message box; hands each new one, once it is
+// shown, to OnSeen and then presses CloseKey on it. A box still open on a later
+// turn did not close on that key: it is closed all the same, so that the
+// failing test does not hang.
+class TBoxWatcher : public QObject {
+public:
+    TBoxWatcher(std::function<void(QMessageBox*)> OnSeen, Qt::Key CloseKey, int IntervalMs);
+
+private:
+    void Poll();
+
+    std::function<void(QMessageBox*)> Seen;
+    Qt::Key Key;
+    QTimer Timer;
+    QPointer<QMessageBox> Last; // a later box may take the address of a deleted one
+};
