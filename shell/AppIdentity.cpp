@@ -26,19 +26,15 @@ void InitApplication(QApplication& App)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     InstallToolkitTranslations(App);
     // The program keeps no settings and writes nothing, but Qt's file dialog
-    // keeps its history in the user's QtProject settings. Qt's user settings are
-    // pointed where no folder can be made (below /dev/null; on Windows a name
-    // with characters no name may hold): nothing is read there, and writing
-    // fails quietly. On Windows the native settings are the registry, which has
-    // no such place: Qt's settings are kept in files there instead.
-#ifdef Q_OS_WIN
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    const QString Nowhere = QStringLiteral("C:/<>");
-#else
-    const QString Nowhere = QStringLiteral("/dev/null");
-#endif
+    // keeps its history in the user's QtProject.conf. Qt's user settings are
+    // pointed below /dev/null, where no folder can be made: nothing is read
+    // there, and writing fails quietly. (On Windows, where Qt would write into
+    // the registry whatever path it is given, the program runs the system's
+    // dialog instead of Qt's.)
+#ifndef Q_OS_WIN
     for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(Format, QSettings::UserScope, Nowhere);
+        QSettings::setPath(Format, QSettings::UserScope, QStringLiteral("/dev/null"));
+#endif
     KeepBlockerInFront(App);
 }
 
