@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "WaylandActivation.h"
+
 namespace {
 
 // When the window manager or compositor activates a window that a modal one
@@ -13,33 +15,43 @@ namespace {
 // X11 window managers and Windows hand the keys to the modal transient
 // themselves; KWin and mutter on Wayland leave them with the blocked window,
 // where Qt drops every key. On Wayland the request goes out as xdg_activation_v1
-// with the token of the click. A blocking window that was minimised comes back
-// the same way: the compositor then activates its owner, and xdg-shell never
-// tells a client that it was minimised.
+// with a token from the click's press (WaylandActivation.cpp). A blocking
+// window that was minimised comes back the same way: the compositor then
+// activates its owner (KWin), or the next click on the owner does (mutter);
+// xdg-shell never tells a client that it was minimised.
 class TBlockerInFront : public QObject {
 public:
     explicit TBlockerInFront(QApplication& App) : QObject(&App)
     {
         setObjectName(QStringLiteral("BlockerInFront"));
         App.installEventFilter(this);
+        // A click on a blocked window that already has the keys activates
+        // nothing new (mutter, after it minimised the blocking one).
+        WatchButtonPresses(App, [this](QWindow*) { Schedule(); });
     }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         // Every child of the window gets the activation too: one request per turn.
-        if (Event->type() == QEvent::WindowActivate && !Pending && Watched->isWidgetType()
-            && static_cast<QWidget*>(Watched)->isWindow()) {
-            Pending = true;
-            QTimer::singleShot(0, this, [this] {
-                Pending = false;
-                BringBlockerForward();
-            });
-        }
+        if (Event->type() == QEvent::WindowActivate && Watched->isWidgetType()
+            && static_cast<QWidget*>(Watched)->isWindow())
+            Schedule();
         return false;
     }
 
 private:
+    void Schedule()
+    {
+        if (Pending)
+            return;
+        Pending = true;
+        QTimer::singleShot(0, this, [this] {
+            Pending = false;
+            BringBlockerForward();
+        });
+    }
+
     static void BringBlockerForward()
     {
         QWidget* Blocker = QApplication::activeModalWidget();
@@ -47,7 +59,8 @@ private:
         if (!Blocker || !Active || Active == Blocker || !Blocker->isVisible() || Blocker->isAncestorOf(Active))
             return;
         Blocker->raise();
-        Blocker->activateWindow();
+        if (!ActivateFromLastPress(Blocker))
+            Blocker->activateWindow();
     }
 
     bool Pending = false;
