@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "WertspiegelFrmProgress.h"
+#include "WaylandActivation.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ private:
             ForwardPending = false;
             if (Progress && Progress->isVisible()) {
                 Progress->raise();
-                Progress->activateWindow();
+                if (!ActivateFromLastPress(Progress))
+                    Progress->activateWindow();
             }
         });
     }

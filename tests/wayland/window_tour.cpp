@@ -11,7 +11,7 @@
 // of fixed size is first asked to maximise, as a click on the maximise button
 // of Qt's own title bar asks it ("maximise <title>: <size before> -> <size
 // after>[, maximised]"). With --outside it leaves every window open until
-// someone else closes it (check-kwin-windows, with real clicks and keys), prints
+// someone else closes it (check-nested-windows, with real clicks and keys), prints
 // "active <title>" whenever another window takes the keys and "closed <title>"
 // when one goes, and makes the computation slow enough for that. Usage:
 //   wertspiegel_window_tour [--outside] [milliseconds each window stays open]
