@@ -169,7 +169,9 @@ private:
             Target->setMaximumSize(Shrink(*OuterMax, Margins));
         if (Target->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
             return;
-        QSize Inner = Before;
+        // A window of fixed size keeps it, whatever size a platform gave it on
+        // its way to full screen before it reported the state.
+        QSize Inner = Target->minimumSize() == Target->maximumSize() ? Target->minimumSize() : Before;
         // Only while the user has not resized the window since we sized it.
         if (Outer && (!AppliedInner || Before == *AppliedInner))
             Inner = Shrink(*Outer, Margins);

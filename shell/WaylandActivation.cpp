@@ -36,7 +36,8 @@ QWindow* WindowOf(wl_surface* Surface)
     if (!Surface)
         return nullptr;
     const QWindowList Windows = QGuiApplication::allWindows();
-    const auto Found = std::find_if(Windows.begin(), Windows.end(), [Surface](QWindow* W) { return SurfaceOf(W) == Surface; });
+    const auto Found =
+        std::find_if(Windows.begin(), Windows.end(), [Surface](QWindow* W) { return SurfaceOf(W) == Surface; });
     return Found == Windows.end() ? nullptr : *Found;
 }
 
@@ -145,7 +146,7 @@ private:
         Self->PressSerial = Serial;
         Self->PressWindow = Self->PointerWindow;
         if (Self->PressWindow && Self->OnPress)
-            QTimer::singleShot(0, Self->PressWindow, [Self, Window = Self->PressWindow] {
+            QTimer::singleShot(0, Self, [Self, Window = Self->PressWindow] {
                 if (Window)
                     Self->OnPress(Window);
             });
@@ -198,8 +199,8 @@ void WatchButtonPresses(QApplication& App, std::function<void(QWindow*)> OnPress
     if (Input() || QGuiApplication::platformName() != QLatin1String("wayland"))
         return;
     QPlatformNativeInterface* Native = QGuiApplication::platformNativeInterface();
-    auto* Connection = Native ? static_cast<wl_display*>(Native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))
-                           : nullptr;
+    auto* Connection =
+        Native ? static_cast<wl_display*>(Native->nativeResourceForIntegration(QByteArrayLiteral("wl_display"))) : nullptr;
     if (Connection)
         new TWaylandInput(App, Connection, std::move(OnPress));
 }

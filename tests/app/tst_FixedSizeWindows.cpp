@@ -192,9 +192,6 @@ private slots:
         QVERIFY2(P.Found, qPrintable(Case));
         QVERIFY2(P.SawState, "the platform never changed the window's state");
         QVERIFY2(!P.StateAfter, qPrintable(P.Class + QStringLiteral(" kept the state")));
-        // The platform sizes it to the screen before it reports the state, and
-        // the outer-size keeper then takes that size for About's fixed size.
-        QEXPECT_FAIL("About, full screen", "About keeps the screen's size after full screen", Continue);
         QCOMPARE(P.After, P.Before);
     }
 };
