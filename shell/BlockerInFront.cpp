@@ -27,7 +27,7 @@ public:
         App.installEventFilter(this);
         // A click on a blocked window that already has the keys activates
         // nothing new (mutter, after it minimised the blocking one).
-        WatchButtonPresses(App, [this](QWindow*) { Schedule(); });
+        WatchButtonPresses(App, [this] { Schedule(); });
     }
 
 protected:

@@ -43,7 +43,7 @@ QWindow* WindowOf(wl_surface* Surface)
 
 class TWaylandInput : public QObject {
 public:
-    TWaylandInput(QApplication& App, wl_display* WaylandConnection, std::function<void(QWindow*)> Pressed)
+    TWaylandInput(QApplication& App, wl_display* WaylandConnection, std::function<void()> Pressed)
         : QObject(&App), Connection(WaylandConnection), OnPress(std::move(Pressed))
     {
         setObjectName(QStringLiteral("WaylandInput"));
@@ -146,10 +146,7 @@ private:
         Self->PressSerial = Serial;
         Self->PressWindow = Self->PointerWindow;
         if (Self->PressWindow && Self->OnPress)
-            QTimer::singleShot(0, Self, [Self, Window = Self->PressWindow] {
-                if (Window)
-                    Self->OnPress(Window);
-            });
+            QTimer::singleShot(0, Self, Self->OnPress);
     }
     static void Motion(void*, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) {}
     static void Axis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
@@ -183,7 +180,7 @@ private:
     QPointer<QWindow> PointerWindow;
     QPointer<QWindow> PressWindow;
     uint32_t PressSerial = 0;
-    std::function<void(QWindow*)> OnPress;
+    std::function<void()> OnPress;
     std::vector<std::unique_ptr<TRequest>> Requests;
 };
 
@@ -194,7 +191,7 @@ TWaylandInput* Input()
 
 } // namespace
 
-void WatchButtonPresses(QApplication& App, std::function<void(QWindow*)> OnPress)
+void WatchButtonPresses(QApplication& App, std::function<void()> OnPress)
 {
     if (Input() || QGuiApplication::platformName() != QLatin1String("wayland"))
         return;

@@ -5,13 +5,12 @@
 
 class QApplication;
 class QWidget;
-class QWindow;
 
 // From now on, on Wayland, notes every button press the program receives,
-// whichever of its windows it went to, and calls OnPress with that window, later
-// in the event loop. Qt itself drops a press on a window that a modal one
-// blocks. Elsewhere does nothing.
-void WatchButtonPresses(QApplication& App, std::function<void(QWindow*)> OnPress);
+// whichever of its windows it went to, and calls OnPress later in the event
+// loop; Qt itself drops a press on a window that a modal one blocks. Elsewhere
+// does nothing.
+void WatchButtonPresses(QApplication& App, std::function<void()> OnPress);
 
 // Asks the compositor to activate Window with a token from the last button press,
 // if that press went to the window that has the keys now. Qt asks with the serial

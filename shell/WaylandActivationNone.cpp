@@ -1,7 +1,7 @@
 // Built where the Wayland client library is not: Qt's own activation stays.
 #include "WaylandActivation.h"
 
-void WatchButtonPresses(QApplication&, std::function<void(QWindow*)>) {}
+void WatchButtonPresses(QApplication&, std::function<void()>) {}
 
 bool ActivateFromLastPress(QWidget*)
 {
