@@ -56,6 +56,7 @@ public:
     {
         Outer = Size;
         AppliedInner.reset();
+        Settled = false;
         Apply(Margins());
     }
 
@@ -95,6 +96,8 @@ protected:
                     Apply(Now);
                 else if (Event->type() == QEvent::Move)
                     NoteMove();
+                else if (Event->type() == QEvent::Resize)
+                    NoteResize();
                 ClampLater();
                 break;
             }
@@ -110,9 +113,24 @@ private:
     {
         if (const std::optional<QMargins> Frame = WindowManagerFrame(Target))
             return *Frame;
-        if (const QWindow* Handle = Target->windowHandle(); Handle && Handle->handle())
-            return Handle->frameMargins();
+        if (const QWindow* Handle = Target->windowHandle(); Handle && Handle->handle()) {
+            // Qt on X11 may work out a frame from a half-built one (negative
+            // margins seen under openbox): no news then.
+            const QMargins Frame = Handle->frameMargins();
+            if (Frame.left() < 0 || Frame.top() < 0 || Frame.right() < 0 || Frame.bottom() < 0)
+                return Used;
+            return Frame;
+        }
         return {};
+    }
+
+    // Whether the frame is the one the window keeps, as far as can be told.
+    bool FrameFinal() const
+    {
+        if (WindowManagerFrame(Target))
+            return true;
+        const QWindow* Handle = Target->windowHandle();
+        return QtFrameMarginsFinal() && Handle && Handle->handle();
     }
 
     void CheckLater()
@@ -160,6 +178,16 @@ private:
             MovedByUser = true;
     }
 
+    // The window has settled once it reports the size asked for with its
+    // final frame. Until then a different size is an answer to an earlier
+    // request: on X11 the window manager reports the sizes asked for before
+    // mapping after the window has been resized again.
+    void NoteResize()
+    {
+        if (AppliedInner && Target->size() == *AppliedInner && FrameFinal())
+            Settled = true;
+    }
+
     void Apply(const QMargins& Margins)
     {
         const QSize Before = Target->size();
@@ -172,13 +200,17 @@ private:
         // A window of fixed size keeps it, whatever size a platform gave it on
         // its way to full screen before it reported the state.
         QSize Inner = Target->minimumSize() == Target->maximumSize() ? Target->minimumSize() : Before;
-        // Only while the user has not resized the window since we sized it.
-        if (Outer && (!AppliedInner || Before == *AppliedInner))
+        // Only while the user has not resized the window since we sized it;
+        // the user can resize it only once it has settled.
+        if (Outer && (!AppliedInner || !Settled || Before == *AppliedInner))
             Inner = Shrink(*Outer, Margins);
         if (!KeepPlace) {
             if (Inner != Before) {
                 AppliedInner = Inner;
+                Settled = false;
                 Target->resize(Inner);
+            } else {
+                NoteResize();
             }
             return;
         }
@@ -206,8 +238,14 @@ private:
         // Placed by its client area, with the frame as read here rather than
         // the one Qt may still hold.
         AppliedClient = Wanted.topLeft() + QPoint(Margins.left(), Margins.top());
-        if (Inner != Before || Target->geometry().topLeft() != *AppliedClient)
+        if (Inner != Before) {
+            Settled = false;
             Target->setGeometry(QRect(*AppliedClient, Inner));
+        } else {
+            if (Target->geometry().topLeft() != *AppliedClient)
+                Target->setGeometry(QRect(*AppliedClient, Inner));
+            NoteResize();
+        }
     }
 
     QPointer<QWidget> Target;
@@ -215,6 +253,7 @@ private:
     std::optional<QPoint> Place, AppliedClient;
     QMargins Used;
     bool MovedByUser = false;
+    bool Settled = false;
     bool CheckPending = false;
 };
 

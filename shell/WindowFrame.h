@@ -13,6 +13,11 @@ class QWidget;
 // (yet) or the windowing system has no such announcement.
 std::optional<QMargins> WindowManagerFrame(const QWidget* Window);
 
+// Whether Qt's own frame margins are the frame for good once the window has a
+// native window: not on X11, where the window manager frames a window only
+// after mapping it and announces the frame when done.
+bool QtFrameMarginsFinal();
+
 // Whether a native event (as a QAbstractNativeEventFilter sees it) may have
 // changed Window's frame, so that it should be read again.
 bool FrameMayHaveChanged(const QWidget* Window, const QByteArray& EventType, void* Message);

@@ -7,6 +7,11 @@ std::optional<QMargins> WindowManagerFrame(const QWidget*)
     return std::nullopt;
 }
 
+bool QtFrameMarginsFinal()
+{
+    return true;
+}
+
 bool FrameMayHaveChanged(const QWidget*, const QByteArray&, void*)
 {
     return false;

@@ -47,6 +47,11 @@ std::optional<QMargins> WindowManagerFrame(const QWidget* Window)
     return Result;
 }
 
+bool QtFrameMarginsFinal()
+{
+    return QGuiApplication::platformName() != QLatin1String("xcb");
+}
+
 bool FrameMayHaveChanged(const QWidget* Window, const QByteArray& EventType, void* Message)
 {
     if (EventType != "xcb_generic_event_t" || !Window->windowHandle() || !Window->windowHandle()->handle())
