@@ -56,7 +56,6 @@ public:
     {
         Outer = Size;
         AppliedInner.reset();
-        Settled = false;
         Apply(Margins());
     }
 
@@ -96,8 +95,6 @@ protected:
                     Apply(Now);
                 else if (Event->type() == QEvent::Move)
                     NoteMove();
-                else if (Event->type() == QEvent::Resize)
-                    NoteResize();
                 ClampLater();
                 break;
             }
@@ -178,16 +175,6 @@ private:
             MovedByUser = true;
     }
 
-    // The window has settled once it reports the size asked for with its
-    // final frame. Until then a different size is an answer to an earlier
-    // request: on X11 the window manager reports the sizes asked for before
-    // mapping after the window has been resized again.
-    void NoteResize()
-    {
-        if (AppliedInner && Target->size() == *AppliedInner && FrameFinal())
-            Settled = true;
-    }
-
     void Apply(const QMargins& Margins)
     {
         const QSize Before = Target->size();
@@ -200,17 +187,18 @@ private:
         // A window of fixed size keeps it, whatever size a platform gave it on
         // its way to full screen before it reported the state.
         QSize Inner = Target->minimumSize() == Target->maximumSize() ? Target->minimumSize() : Before;
-        // Only while the user has not resized the window since we sized it;
-        // the user can resize it only once it has settled.
-        if (Outer && (!AppliedInner || !Settled || Before == *AppliedInner))
+        // Only while the user has not resized the window since we sized it
+        // with its final frame. Before that a different size is no resize of
+        // the user's, who can only resize a framed window: on X11 the window
+        // manager may report a size asked for before mapping after the window
+        // has been resized again.
+        if (Outer && (!AppliedInner || !SizedWithFinalFrame || Before == *AppliedInner))
             Inner = Shrink(*Outer, Margins);
+        SizedWithFinalFrame = FrameFinal();
         if (!KeepPlace) {
             if (Inner != Before) {
                 AppliedInner = Inner;
-                Settled = false;
                 Target->resize(Inner);
-            } else {
-                NoteResize();
             }
             return;
         }
@@ -238,14 +226,8 @@ private:
         // Placed by its client area, with the frame as read here rather than
         // the one Qt may still hold.
         AppliedClient = Wanted.topLeft() + QPoint(Margins.left(), Margins.top());
-        if (Inner != Before) {
-            Settled = false;
+        if (Inner != Before || Target->geometry().topLeft() != *AppliedClient)
             Target->setGeometry(QRect(*AppliedClient, Inner));
-        } else {
-            if (Target->geometry().topLeft() != *AppliedClient)
-                Target->setGeometry(QRect(*AppliedClient, Inner));
-            NoteResize();
-        }
     }
 
     QPointer<QWidget> Target;
@@ -253,7 +235,7 @@ private:
     std::optional<QPoint> Place, AppliedClient;
     QMargins Used;
     bool MovedByUser = false;
-    bool Settled = false;
+    bool SizedWithFinalFrame = false;
     bool CheckPending = false;
 };
 
