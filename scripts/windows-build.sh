@@ -94,7 +94,8 @@ wertspiegel_wine_desktop_tests() {
   local dir display xvfb wm status=0 dll_dirs shots=build/windows/screenshots
   dir=$(mktemp -d)
   read -r -a dll_dirs <<<"$(wertspiegel_windows_dll_dirs)"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$dir/display" 2>/dev/null &
+  # -noreset: a probe leaving must not reset the server while openbox connects.
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -noreset -nolisten tcp 3>"$dir/display" 2>/dev/null &
   xvfb=$!
   while [ ! -s "$dir/display" ]; do sleep 0.1; done
   display=:$(cat "$dir/display")
