@@ -114,7 +114,7 @@ class TFormMainWorkerTest : public QObject {
     TFormMain* Form = nullptr;
     QTemporaryDir Dir;
     std::unique_ptr<TFileDialogDriver> Driver;
-    std::atomic<pid_t> Worker{0};
+    TThreadEnd Worker;
 
     // What the workflow keeps in the window.
     struct TState {
@@ -143,7 +143,7 @@ class TFormMainWorkerTest : public QObject {
     {
         const QString Path = File(QStringLiteral("langsam.exe"), QByteArray(8 << 20, 's'));
         Form->AfterRead = [this] {
-            Worker = ::gettid();
+            Worker.Mark();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         };
         return Path;
@@ -191,7 +191,7 @@ private slots:
 
     void init()
     {
-        Worker = 0;
+        Worker = TThreadEnd();
         Form = new TFormMain;
         Driver = std::make_unique<TFileDialogDriver>(); // a dialog without an answer is cancelled
     }
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(While.Ticks >= 10); // this thread served its timer all along
         QVERIFY(Closer.Seen.empty());
         QVERIFY(State() == Before);
-        QVERIFY(!ThreadAlive(Worker));
+        QVERIFY(!Worker.Alive());
         QVERIFY(LockIsFree(Path));
         QCOMPARE(OpenDescriptors(), Fds);
         // And the same file can still be hashed to its end.
@@ -480,7 +480,7 @@ private slots:
                 }
             },
             [&] {
-                if (!WithProgress && !Closed && Worker != 0) {
+                if (!WithProgress && !Closed && Worker.Started()) {
                     Closed = true;
                     Close(nullptr);
                 }
@@ -494,7 +494,7 @@ private slots:
         QCOMPARE(QApplication::exec(), 0); // ends when the window has closed
         QVERIFY(Closed);
         QVERIFY(!Form->isVisible());
-        QVERIFY(!ThreadAlive(Worker));
+        QVERIFY(!Worker.Alive());
         QVERIFY(LockIsFree(Path));
         QVERIFY(Closer.Seen.empty());
         QVERIFY(Form->Edit1->text().isEmpty());
@@ -520,10 +520,10 @@ private slots:
         bool Closed = false, RanBefore = false, LockedBefore = false, AliveAfter = true, LockedAfter = true;
         const auto CloseNow = [&] {
             Closed = true;
-            RanBefore = ThreadAlive(Worker);
+            RanBefore = Worker.Alive();
             LockedBefore = !LockIsFree(Path);
             Form->close();
-            AliveAfter = ThreadAlive(Worker);
+            AliveAfter = Worker.Alive();
             LockedAfter = !LockIsFree(Path);
         };
         TWhileComputing While(
@@ -533,7 +533,7 @@ private slots:
                     CloseNow();
             },
             [&] {
-                if (!WithProgress && !Closed && Worker != 0)
+                if (!WithProgress && !Closed && Worker.Started())
                     CloseNow();
             });
         QTimer::singleShot(0, Form->ButtonHash, &QPushButton::click);

@@ -199,26 +199,49 @@ TEST_F(FileStreamWindows, HeldByAnotherProgram)
     EXPECT_EQ(DigestOfFile(Path), EngineDigestOf(TestPattern(100))); // free again once it has gone
 }
 
-// Appending is refused while the file is read; the times, which another program
-// can still set, give the read error at the end.
-TEST_F(FileStreamWindows, ChangedWhileReadGivesTheReadError)
+// Appending is refused while the file is read; of the times, which another
+// program can still set, only the last write counts as a change: it gives the
+// read error at the end, the others leave the digest alone.
+struct TTimeCase {
+    const char* Name;
+    TFileTime Which;
+    bool Changed;
+};
+
+class FileStreamTimes : public FileStreamWindows, public ::testing::WithParamInterface<TTimeCase> {};
+
+TEST_P(FileStreamTimes, OnlyTheLastWriteIsAChange)
 {
-    const std::string Path = File("waechst.bin", TestPattern(5 * ReadBlockSize));
+    const std::vector<std::uint8_t> Data = TestPattern(5 * ReadBlockSize);
+    const std::string Path = File("waechst.bin", Data);
     DWORD AppendError = ERROR_SUCCESS;
+    std::string Error = "(none)";
+    std::vector<std::uint8_t> Digest;
     try {
-        DigestOfFile(Path, [&, Reads = 0]() mutable {
+        Digest = DigestOfFile(Path, [&, Reads = 0]() mutable {
             if (++Reads != 1)
                 return;
             AppendError = OpenFails(Path, FILE_APPEND_DATA);
-            ChangeHeldFile(Path);
+            MoveFileTime(Path, GetParam().Which);
         });
-        ADD_FAILURE() << "no read error";
-    } catch (const EReadError& Error) {
-        EXPECT_STREQ(Error.what(), "Die Datei wurde während des Lesens verändert");
+    } catch (const EReadError& Read) {
+        Error = Read.what();
+    }
+    if (GetParam().Changed) {
+        EXPECT_EQ(Error, "Die Datei wurde während des Lesens verändert");
+    } else {
+        EXPECT_EQ(Error, "(none)");
+        EXPECT_EQ(Digest, EngineDigestOf(Data));
     }
     EXPECT_EQ(AppendError, DWORD{ERROR_SHARING_VIOLATION});
-    EXPECT_EQ(std::filesystem::file_size(WidePath(Path)), 5 * ReadBlockSize);
+    EXPECT_EQ(std::filesystem::file_size(WidePath(Path)), Data.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Times, FileStreamTimes,
+                         ::testing::Values(TTimeCase{"Creation", TFileTime::Creation, false},
+                                           TTimeCase{"LastAccess", TFileTime::LastAccess, false},
+                                           TTimeCase{"LastWrite", TFileTime::LastWrite, true}),
+                         [](const ::testing::TestParamInfo<TTimeCase>& Info) { return std::string(Info.param.Name); });
 
 // The holder: opens Path for writing, says so through a file beside it, and
 // waits to be ended.

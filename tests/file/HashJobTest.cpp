@@ -133,9 +133,9 @@ TEST_F(HashJobTest, CancelStopsTheWorker)
     Hash.Init();
     TFileStream Stream(Path, Path);
     std::atomic<int> Reads{0};
-    std::atomic<TThreadId> Worker{0};
+    TThreadEnd Worker;
     THashJob Job(Stream, Hash, [&] {
-        Worker = CurrentThreadId();
+        Worker.Mark();
         ++Reads;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     });
@@ -152,28 +152,34 @@ TEST_F(HashJobTest, CancelStopsTheWorker)
     EXPECT_LT(Job.BytesRead(), Data.size());
     EXPECT_FALSE(Stream.IsOpen());
     EXPECT_TRUE(LockIsFree(Path));
-    EXPECT_FALSE(ThreadAlive(Worker));
+    EXPECT_TRUE(Worker.Started());
+    EXPECT_FALSE(Worker.Alive());
 }
 
-// Leaving the job's scope while it runs cancels it and waits for the worker.
+// Leaving the job's scope while it runs cancels it and waits for the worker,
+// which stops after the read under way instead of reading on to the end.
 TEST_F(HashJobTest, DestructionCancelsAndJoins)
 {
-    const std::string Path = File("slow.bin", TestPattern(4 << 20));
+    constexpr std::size_t Blocks = 256;
+    const std::string Path = File("slow.bin", TestPattern(Blocks * ReadBlockSize));
     TDCP_ripemd160 Hash;
     Hash.Init();
     TFileStream Stream(Path, Path);
-    std::atomic<TThreadId> Worker{0};
+    TThreadEnd Worker;
+    std::atomic<std::size_t> Reads{0};
     {
-        std::atomic<int> Reads{0};
         THashJob Job(Stream, Hash, [&] {
-            Worker = CurrentThreadId();
+            Worker.Mark();
             ++Reads;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         });
         while (Reads < 2)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_FALSE(ThreadAlive(Worker));
+    EXPECT_TRUE(Worker.Started());
+    EXPECT_FALSE(Worker.Alive());
+    // Read on to the end, the rest would have taken half a second.
+    EXPECT_LT(Reads, Blocks / 2);
     EXPECT_FALSE(Stream.IsOpen());
     EXPECT_TRUE(LockIsFree(Path));
 }

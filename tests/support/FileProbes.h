@@ -11,13 +11,14 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/types.h>
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,8 +46,6 @@ inline std::vector<std::uint8_t> EngineDigestOf(const std::vector<std::uint8_t>&
 }
 
 #ifdef _WIN32
-using TThreadId = DWORD;
-
 inline std::wstring WidePath(const std::string& Utf8)
 {
     return std::filesystem::path(std::u8string(Utf8.begin(), Utf8.end())).wstring();
@@ -63,28 +62,11 @@ inline bool LockIsFree(const std::string& Path)
     return true;
 }
 
-inline TThreadId CurrentThreadId()
-{
-    return ::GetCurrentThreadId();
-}
+enum class TFileTime { Creation, LastAccess, LastWrite };
 
-// Whether the thread with this id still runs.
-inline bool ThreadAlive(TThreadId Id)
-{
-    if (Id == 0)
-        return false;
-    const HANDLE Thread = ::OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, Id);
-    if (!Thread)
-        return false;
-    DWORD Code = 0;
-    const bool Alive = ::GetExitCodeThread(Thread, &Code) && Code == STILL_ACTIVE;
-    ::CloseHandle(Thread);
-    return Alive;
-}
-
-// Changes the file while the stream holds it. The stream shares nothing, so no
-// other program can append; the times are all another program can still set.
-inline void ChangeHeldFile(const std::string& Path)
+// Sets one of the file's times about seven minutes on, as another program may
+// while the stream holds the file.
+inline void MoveFileTime(const std::string& Path, TFileTime Which)
 {
     const HANDLE File = ::CreateFileW(WidePath(Path).c_str(), FILE_WRITE_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -93,13 +75,19 @@ inline void ChangeHeldFile(const std::string& Path)
         return;
     FILETIME Time{};
     ::GetSystemTimeAsFileTime(&Time);
-    Time.dwHighDateTime += 1; // about seven minutes on
-    ::SetFileTime(File, nullptr, nullptr, &Time);
+    Time.dwHighDateTime += 1;
+    ::SetFileTime(File, Which == TFileTime::Creation ? &Time : nullptr,
+                  Which == TFileTime::LastAccess ? &Time : nullptr, Which == TFileTime::LastWrite ? &Time : nullptr);
     ::CloseHandle(File);
 }
-#else
-using TThreadId = pid_t;
 
+// Changes the file while the stream holds it. The stream shares nothing, so no
+// other program can append; the times are all another program can still set.
+inline void ChangeHeldFile(const std::string& Path)
+{
+    MoveFileTime(Path, TFileTime::LastWrite);
+}
+#else
 // True when nobody else holds an flock on Path.
 inline bool LockIsFree(const std::string& Path)
 {
@@ -111,17 +99,6 @@ inline bool LockIsFree(const std::string& Path)
     return Free;
 }
 
-inline TThreadId CurrentThreadId()
-{
-    return ::gettid();
-}
-
-// Whether the thread with this id still runs in this process.
-inline bool ThreadAlive(TThreadId Id)
-{
-    return Id != 0 && std::filesystem::exists("/proc/self/task/" + std::to_string(Id));
-}
-
 // Changes the file while the stream holds it: an advisory lock keeps no writer out.
 inline void ChangeHeldFile(const std::string& Path)
 {
@@ -129,6 +106,35 @@ inline void ChangeHeldFile(const std::string& Path)
     Out << 'x';
 }
 #endif
+
+// Whether the thread that marked the probe still runs. The mark lives in that
+// thread's own storage, whose destructors have run by the time join() returns;
+// the system's own record of a thread (/proc/self/task/<tid>) may outlast the
+// join for a moment.
+class TThreadEnd {
+public:
+    // On the thread to watch; again on the same thread changes nothing.
+    void Mark()
+    {
+        thread_local TMarks Marks;
+        if (State->exchange(Running) != Running)
+            Marks.States.push_back(State);
+    }
+    bool Started() const { return State->load() != NotStarted; }
+    bool Alive() const { return State->load() == Running; }
+
+private:
+    enum : int { NotStarted, Running, Ended };
+    struct TMarks {
+        std::vector<std::shared_ptr<std::atomic<int>>> States;
+        ~TMarks()
+        {
+            for (const auto& S : States)
+                S->store(Ended);
+        }
+    };
+    std::shared_ptr<std::atomic<int>> State = std::make_shared<std::atomic<int>>(NotStarted);
+};
 
 // A new, empty folder for one test under the system's temporary folder, named
 // in UTF-8.
