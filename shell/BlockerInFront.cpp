@@ -56,7 +56,7 @@ private:
     {
         QWidget* Blocker = QApplication::activeModalWidget();
         const QWidget* Active = QApplication::activeWindow();
-        if (!Blocker || !Active || Active == Blocker || !Blocker->isVisible() || Blocker->isAncestorOf(Active))
+        if (!Blocker || !Active || Active == Blocker || !Blocker->isVisible())
             return;
         Blocker->raise();
         if (!ActivateFromLastPress(Blocker))

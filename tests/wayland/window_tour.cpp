@@ -10,8 +10,8 @@
 // By itself (the default) it closes each window again after a moment; a window
 // of fixed size is first asked to maximise, as a click on the maximise button
 // of Qt's own title bar asks it ("maximise <title>: <size before> -> <size
-// after>[, maximised]"). With --outside it leaves every window open until
-// someone else closes it (check-nested-windows, with real clicks and keys), prints
+// after>[, what did not come in time]"). With --outside it leaves every window
+// open until someone else closes it (check-nested-windows, with real clicks and keys), prints
 // "active <title>" whenever another window takes the keys and "closed <title>"
 // when one goes, and makes the computation slow enough for that. Usage:
 //   wertspiegel_window_tour [--outside] [milliseconds each window stays open]
@@ -82,29 +82,67 @@ private:
     bool Busy = false;
 };
 
+// The window states that the platform reports for a window: on Wayland the
+// compositor's configure events. QWindow::setWindowStates() changes the state
+// and emits windowStateChanged at once, before the compositor has answered;
+// only the platform's report sends the window a WindowStateChange event.
+class TReportedStates : public QObject {
+public:
+    explicit TReportedStates(QWindow* Window) : Target(Window) { Window->installEventFilter(this); }
+
+    bool Maximised = false; // reported maximised or full-screen at least once
+    Qt::WindowStates Last;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == Target && Event->type() == QEvent::WindowStateChange) {
+            Last = Target->windowStates();
+            if (Last & (Qt::WindowMaximized | Qt::WindowFullScreen))
+                Maximised = true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWindow> Target;
+};
+
+// How long the compositor may take to answer, even on a loaded machine.
+constexpr int AnswerMs = 5000;
+
+QString StatesText(Qt::WindowStates States)
+{
+    return States & (Qt::WindowMaximized | Qt::WindowFullScreen) ? QStringLiteral("maximised")
+                                                                 : QStringLiteral("normal");
+}
+
 // Asks a window that cannot grow to maximise, the way Qt's own title bar does
-// it, waits for the compositor's answer and for the program to take it back,
-// and reports the size and state it ended with.
+// it, waits for the compositor to maximise it, for the program to take that
+// back and for the compositor to report the normal state again, and reports
+// the size and state it ended with, or what did not come in time.
 void Maximise(QWidget* Window)
 {
     QPointer<QWidget> Held = Window;
     const QSize Before = Window->size();
-    bool Maximised = false;
-    const auto Connection = QObject::connect(Window->windowHandle(), &QWindow::windowStateChanged,
-                                             [&Maximised](Qt::WindowState State) {
-                                                 if (State == Qt::WindowMaximized)
-                                                     Maximised = true;
-                                             });
+    const TReportedStates Reported(Window->windowHandle());
     Window->windowHandle()->setWindowStates(Qt::WindowMaximized);
-    const bool Answered = QTest::qWaitFor([&] { return Maximised || !Held; }, 3000);
-    // The program takes the state back after the compositor's answer, which
-    // answers that in turn: waited for, as long as a loaded machine needs.
-    if (Answered)
-        static_cast<void>(QTest::qWaitFor([&] { return !Held || (!Held->isMaximized() && Held->size() == Before); }, 5000));
-    QTest::qWait(150);
-    QObject::disconnect(Connection);
+    const bool Answered = QTest::qWaitFor([&] { return !Held || Reported.Maximised; }, AnswerMs);
+    const auto Back = [&] {
+        return !(Reported.Last & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !Held->isMaximized()
+               && Held->size() == Before;
+    };
+    const bool Undone = Answered && QTest::qWaitFor([&] { return !Held || Back(); }, AnswerMs);
     if (!Held)
         return;
+    QString Outcome;
+    if (!Answered)
+        Outcome = QStringLiteral(", not maximised by the compositor within %1 ms").arg(AnswerMs);
+    else if (!Undone)
+        Outcome = QStringLiteral(", not back within %1 ms after the compositor maximised it"
+                                 " (compositor: %2, window: %3)")
+                      .arg(AnswerMs)
+                      .arg(StatesText(Reported.Last), StatesText(Held->windowState()));
     const QSize After = Held->size();
     Say(QStringLiteral("maximise %1: %2x%3 -> %4x%5%6")
             .arg(Held->windowTitle())
@@ -112,9 +150,7 @@ void Maximise(QWidget* Window)
             .arg(Before.height())
             .arg(After.width())
             .arg(After.height())
-            .arg(!Answered ? QStringLiteral(", never maximised")
-                 : Held->isMaximized() ? QStringLiteral(", maximised")
-                                       : QString()));
+            .arg(Outcome));
 }
 
 } // namespace
