@@ -36,6 +36,13 @@ TFileStamp StampOf(TFileHandle File);
 
 void CloseFile(TFileHandle File) noexcept;
 
+#ifdef _WIN32
+struct _BY_HANDLE_FILE_INFORMATION;
+// The stamp out of what the system reports of an open file: its size and last
+// write, not the creation and access times, which change no content.
+TFileStamp StampFrom(const _BY_HANDLE_FILE_INFORMATION& Info);
+#endif
+
 // The error a failed read reports when the system gave none.
 TSystemError GenericReadError() noexcept;
 

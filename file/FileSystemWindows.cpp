@@ -64,6 +64,8 @@ std::string ErrorReason(DWORD Error)
                                                                              : SystemErrorText(Error);
 }
 
+} // namespace
+
 TFileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& Info)
 {
     TFileStamp Stamp;
@@ -72,8 +74,6 @@ TFileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& Info)
                                                | Info.ftLastWriteTime.dwLowDateTime);
     return Stamp;
 }
-
-} // namespace
 
 std::string SystemErrorText(TSystemError Error)
 {

@@ -22,6 +22,7 @@
 
 #include "FileProbes.h"
 #include "FileStream.h"
+#include "FileSystem.h"
 #include "Ripemd160.h"
 
 namespace {
@@ -242,6 +243,42 @@ INSTANTIATE_TEST_SUITE_P(Times, FileStreamTimes,
                                            TTimeCase{"LastAccess", TFileTime::LastAccess, false},
                                            TTimeCase{"LastWrite", TFileTime::LastWrite, true}),
                          [](const ::testing::TestParamInfo<TTimeCase>& Info) { return std::string(Info.param.Name); });
+
+// Wine reports the last write as the creation time too, so the stream above
+// cannot tell them apart there: the stamp itself, from reports that differ in
+// one field each.
+TEST(FileStamp, OnlySizeAndLastWriteCount)
+{
+    BY_HANDLE_FILE_INFORMATION Open{};
+    Open.ftCreationTime = {1, 10};
+    Open.ftLastAccessTime = {2, 20};
+    Open.ftLastWriteTime = {3, 30};
+    Open.nFileSizeHigh = 1;
+    Open.nFileSizeLow = 5;
+    const TFileStamp Stamp = StampFrom(Open);
+    EXPECT_EQ(Stamp.Size, (std::uint64_t{1} << 32) + 5);
+    EXPECT_EQ(Stamp.Modified, (std::int64_t{30} << 32) + 3);
+
+    struct Case {
+        const char* Field;
+        void (*Change)(BY_HANDLE_FILE_INFORMATION&);
+        bool Changed;
+    };
+    const Case Cases[] = {
+        {"creation", [](BY_HANDLE_FILE_INFORMATION& I) { I.ftCreationTime.dwHighDateTime += 1; }, false},
+        {"last access", [](BY_HANDLE_FILE_INFORMATION& I) { I.ftLastAccessTime.dwLowDateTime += 1; }, false},
+        {"attributes", [](BY_HANDLE_FILE_INFORMATION& I) { I.dwFileAttributes ^= FILE_ATTRIBUTE_ARCHIVE; }, false},
+        {"last write, low part", [](BY_HANDLE_FILE_INFORMATION& I) { I.ftLastWriteTime.dwLowDateTime += 1; }, true},
+        {"last write, high part", [](BY_HANDLE_FILE_INFORMATION& I) { I.ftLastWriteTime.dwHighDateTime += 1; }, true},
+        {"size, low part", [](BY_HANDLE_FILE_INFORMATION& I) { I.nFileSizeLow += 1; }, true},
+        {"size, high part", [](BY_HANDLE_FILE_INFORMATION& I) { I.nFileSizeHigh += 1; }, true},
+    };
+    for (const Case& C : Cases) {
+        BY_HANDLE_FILE_INFORMATION Now = Open;
+        C.Change(Now);
+        EXPECT_EQ(!(StampFrom(Now) == Stamp), C.Changed) << C.Field;
+    }
+}
 
 // The holder: opens Path for writing, says so through a file beside it, and
 // waits to be ended.
