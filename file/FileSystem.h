@@ -43,5 +43,15 @@ TSystemError GenericReadError() noexcept;
 // full stop and line break that some descriptions carry.
 std::string SystemErrorText(TSystemError Error);
 
+#ifdef _WIN32
+// Path as the system's calls get it: made absolute (against the current folder
+// for a relative one) and written as an extended-length path, \\?\C:\… or
+// \\?\UNC\server\share\…, which Windows opens past 260 characters without the
+// machine's long-path switch. Extended paths and devices (\\.\…) stay as they
+// are; so does a path that the system cannot make absolute. The user is shown
+// the path as given, never this one.
+std::wstring ExtendedLengthPath(const std::wstring& Path);
+#endif
+
 // "Datei %s kann nicht geöffnet werden. %s"
 std::string OpenErrorText(const std::string& DisplayPath, const std::string& Reason);
