@@ -1,0 +1,68 @@
+#include "Start.h"
+
+#include <windows.h>
+
+#include <io.h>
+
+#include <cstdlib>
+
+namespace {
+
+// A standard handle that leads somewhere: a console, file or pipe that the
+// caller gave. A window program started from Explorer or a console gets none.
+bool Usable(DWORD Which)
+{
+    const HANDLE Handle = GetStdHandle(Which);
+    return Handle && Handle != INVALID_HANDLE_VALUE && GetFileType(Handle) != FILE_TYPE_UNKNOWN;
+}
+
+} // namespace
+
+void ConnectToCallersConsole()
+{
+    const bool Output = Usable(STD_OUTPUT_HANDLE), Error = Usable(STD_ERROR_HANDLE);
+    if (Output && Error)
+        return;
+    // Started from Explorer there is no console to attach to: nothing is shown.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!Output)
+        std::freopen("CONOUT$", "w", stdout);
+    if (!Error)
+        std::freopen("CONOUT$", "w", stderr);
+}
+
+void PrintForUser(const QString& Text, std::FILE* Stream)
+{
+    if (Text.isEmpty())
+        return;
+    std::fflush(Stream);
+    const HANDLE Handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(Stream)));
+    DWORD Mode = 0;
+    if (Handle != INVALID_HANDLE_VALUE && GetConsoleMode(Handle, &Mode)) {
+        // The console's code page (850 in German Windows) is not the ANSI one: its
+        // UTF-16 call shows umlauts and quotation marks as they are.
+        DWORD Written = 0;
+        WriteConsoleW(Handle, Text.utf16(), static_cast<DWORD>(Text.size()), &Written, nullptr);
+        return;
+    }
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+}
+
+bool DisplayUnreachable()
+{
+    return false;
+}
+
+void ExitStartFailed()
+{
+    // Qt's own message (English, on a standard error that is not there) would
+    // reach nobody. Without its platform plugin Qt cannot show a window; the
+    // system's box needs none.
+    MessageBoxW(nullptr,
+                L"Wertspiegel kann nicht gestartet werden: Die Anbindung an die Windows-Oberfläche "
+                L"(platforms\\qwindows.dll) fehlt oder lässt sich nicht laden.\n\n"
+                L"Bitte installieren Sie das Programm neu.",
+                L"Wertspiegel", MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
+    std::_Exit(1);
+}
