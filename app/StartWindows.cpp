@@ -23,9 +23,14 @@ void ConnectToCallersConsole()
     const bool Output = Usable(STD_OUTPUT_HANDLE), Error = Usable(STD_ERROR_HANDLE);
     if (Output && Error)
         return;
-    // Started from Explorer there is no console to attach to: nothing is shown.
-    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+    // Fails where there is no console (started from Explorer: nothing to show)
+    // and where the process has one already; CONOUT$ tells which.
+    AttachConsole(ATTACH_PARENT_PROCESS);
+    const HANDLE Console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    if (Console == INVALID_HANDLE_VALUE)
         return;
+    CloseHandle(Console);
     if (!Output)
         std::freopen("CONOUT$", "w", stdout);
     if (!Error)
