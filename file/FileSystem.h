@@ -39,6 +39,18 @@ void CloseFile(TFileHandle File) noexcept;
 // The error a failed read reports when the system gave none.
 TSystemError GenericReadError() noexcept;
 
+// A thread as another thread names it to cancel the read it waits in: on
+// Windows a handle (CancelSynchronousIo); nullptr where the system has no way
+// to cancel a read of a file on a disk.
+using TReaderThread = void*;
+// The calling thread; CloseReaderThread gives it back.
+TReaderThread ThisReaderThread() noexcept;
+void CloseReaderThread(TReaderThread Reader) noexcept;
+// Makes the read that Reader waits in, if any, fail with CancelledReadError().
+void CancelReadOf(TReaderThread Reader) noexcept;
+// The error of a cancelled read.
+TSystemError CancelledReadError() noexcept;
+
 // The system's description of Error in the user's language, without the closing
 // full stop and line break that some descriptions carry.
 std::string SystemErrorText(TSystemError Error);

@@ -132,6 +132,31 @@ TSystemError GenericReadError() noexcept
     return ERROR_READ_FAULT;
 }
 
+TReaderThread ThisReaderThread() noexcept
+{
+    // CancelSynchronousIo needs THREAD_TERMINATE on the thread's handle.
+    return ::OpenThread(THREAD_TERMINATE, FALSE, ::GetCurrentThreadId());
+}
+
+void CloseReaderThread(TReaderThread Reader) noexcept
+{
+    if (Reader)
+        ::CloseHandle(Reader);
+}
+
+void CancelReadOf(TReaderThread Reader) noexcept
+{
+    // ERROR_NOT_FOUND where the thread waits in no read (yet): the caller's
+    // flag covers a read that has not begun.
+    if (Reader)
+        ::CancelSynchronousIo(Reader);
+}
+
+TSystemError CancelledReadError() noexcept
+{
+    return ERROR_OPERATION_ABORTED;
+}
+
 TFileHandle OpenFileExclusive(const std::string& Path, const std::string& DisplayPath, TFileStamp& Stamp)
 {
     const std::wstring Name = ExtendedLengthPath(Wide(Path));
