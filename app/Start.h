@@ -1,10 +1,23 @@
 #pragma once
-// What the start asks of the system before any window: where --help and
-// --version are written, whether a display can be reached, and how a start
-// that fails is told. StartPosix.cpp and StartWindows.cpp, one per system.
+// What the start asks of the system before any window: where DLLs come from,
+// where --help and --version are written, whether a display can be reached,
+// how a start that fails is told, and which folder the program stays in.
+// StartPosix.cpp and StartWindows.cpp, one per system.
 #include <QString>
 
 #include <cstdio>
+
+// Windows looks for a DLL that it finds nowhere else in the current folder
+// too, which is the checked file's folder (Downloads, a USB stick) when the
+// program is started on a file from Explorer: taken out of the search, with
+// PATH, before anything is loaded on demand. Elsewhere nothing to do.
+void KeepDllSearchToTheSystem();
+
+// Once the working folder has served a relative file argument: on Windows the
+// program moves to its own folder, so that nothing holds the one it was
+// started in (a USB stick can be ejected while the program runs). Elsewhere
+// the working folder stays.
+void LeaveWorkingFolder();
 
 // A window program on Windows has no console of its own: one typed in cmd or
 // PowerShell writes to the console it was started from. Output redirected to a

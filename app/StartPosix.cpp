@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+void KeepDllSearchToTheSystem() {}
+
+void LeaveWorkingFolder() {}
+
 void ConnectToCallersConsole() {}
 
 void PrintForUser(const QString& Text, std::FILE* Stream)

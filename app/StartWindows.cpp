@@ -5,6 +5,8 @@
 #include <io.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,29 @@ bool Usable(DWORD Which)
 }
 
 } // namespace
+
+void KeepDllSearchToTheSystem()
+{
+    // The program's folder, System32 and folders added by AddDllDirectory: Qt
+    // loads its plugins by full path, and their DLLs lie beside the program.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    // The current folder out of the search of LoadLibrary calls that name
+    // their own search (and of those on systems without the call above).
+    SetDllDirectoryW(L"");
+}
+
+void LeaveWorkingFolder()
+{
+    std::vector<wchar_t> Path(MAX_PATH);
+    DWORD Length = 0;
+    while ((Length = GetModuleFileNameW(nullptr, Path.data(), static_cast<DWORD>(Path.size()))) == Path.size())
+        Path.resize(Path.size() * 2);
+    if (Length == 0)
+        return;
+    std::wstring Folder(Path.data(), Length);
+    Folder.erase(Folder.find_last_of(L'\\') + 1);
+    SetCurrentDirectoryW(Folder.c_str());
+}
 
 void ConnectToCallersConsole()
 {

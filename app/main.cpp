@@ -49,6 +49,7 @@ void StartNoBusOfItsOwn()
 
 int main(int argc, char* argv[])
 {
+    KeepDllSearchToTheSystem();
     // Read before QApplication, which needs a display: --help and --version must not.
     const TCommandLine CommandLine = ParseCommandLine(ProgramArguments(argc, argv));
     if (CommandLine.Done) {
@@ -73,6 +74,7 @@ int main(int argc, char* argv[])
     FormMain = new TFormMain;
     FormMain->show();
     ApplyFileArgument(FormMain, CheckFileArgument(CommandLine.Files, QDir::currentPath()));
+    LeaveWorkingFolder();
     const int Result = QApplication::exec();
     delete FormMain;
     FormMain = nullptr;
