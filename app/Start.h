@@ -4,6 +4,7 @@
 // how a start that fails is told, and which folder the program stays in.
 // StartPosix.cpp and StartWindows.cpp, one per system.
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdio>
 
@@ -32,6 +33,12 @@ void PrintForUser(const QString& Text, std::FILE* Stream);
 // display is named by the environment (DISPLAY, WAYLAND_DISPLAY). Windows
 // always has its desktop.
 bool DisplayUnreachable();
+
+// Whether Qt's message while QApplication starts means that it cannot go on:
+// its fatal message, and on Windows already the warning that the platform
+// plugin is missing or does not load, after which Qt would show a box of its
+// own in English before its fatal message.
+bool StartCannotGoOn(QtMsgType Type, const char* Category, const QString& Message);
 
 // Tells the user that the program cannot show its window (no display, or Qt's
 // platform plugin missing) and ends with 1: a line on standard error, or on

@@ -20,6 +20,11 @@ bool DisplayUnreachable()
     return NoDisplay([](const char* Name) { return std::getenv(Name); });
 }
 
+bool StartCannotGoOn(QtMsgType Type, const char*, const QString&)
+{
+    return Type == QtFatalMsg;
+}
+
 void ExitStartFailed()
 {
     std::fputs(NoDisplayText().toLocal8Bit().constData(), stderr);

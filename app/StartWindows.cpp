@@ -84,6 +84,14 @@ bool DisplayUnreachable()
     return false;
 }
 
+bool StartCannotGoOn(QtMsgType Type, const char* Category, const QString& Message)
+{
+    // "Could not find the Qt platform plugin ..." or "Could not load ...".
+    return Type == QtFatalMsg
+           || (Type == QtWarningMsg && Category && qstrcmp(Category, "qt.qpa.plugin") == 0
+               && Message.startsWith(QLatin1String("Could not")));
+}
+
 void ExitStartFailed()
 {
     // Qt's own message (English, on a standard error that is not there) would

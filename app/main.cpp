@@ -21,9 +21,9 @@ namespace {
 std::vector<std::pair<QtMsgType, QString>> StartMessages;
 QtMessageHandler PreviousHandler = nullptr;
 
-void StartHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+void StartHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
 {
-    if (Type == QtFatalMsg)
+    if (StartCannotGoOn(Type, Context.category, Message))
         ExitStartFailed();
     StartMessages.emplace_back(Type, Message);
 }
