@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "CommandLineSystem.h"
+#include "FileSystem.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -36,7 +37,8 @@ QString SystemText(DWORD Error)
 
 QString NotTakenBecause(const QString& Path)
 {
-    const DWORD Attributes = GetFileAttributesW(reinterpret_cast<LPCWSTR>(Path.utf16()));
+    // Extended-length, as the stream opens it: past 260 characters too.
+    const DWORD Attributes = GetFileAttributesW(ExtendedLengthPath(Path.toStdWString()).c_str());
     if (Attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD Error = GetLastError();
         switch (Error) {

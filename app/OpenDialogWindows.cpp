@@ -38,8 +38,9 @@ bool TOpenDialog::Execute()
     const std::wstring Extension = DefaultExtension.mid(1).toStdWString();
     Dialog.lpstrDefExt = Extension.c_str();
     // Not added to the recently used documents: the program leaves no trace.
+    // The working folder stays the program's own, not the chosen file's.
     Dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING
-                   | OFN_DONTADDTORECENT;
+                   | OFN_DONTADDTORECENT | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&Dialog)) {
         // Zero when the user cancelled or closed the dialog.
         if (const DWORD Error = CommDlgExtendedError())

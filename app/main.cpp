@@ -2,8 +2,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,29 +10,22 @@
 #include "CommandLine.h"
 #include "OpenWith.h"
 #include "ScreenDensity.h"
+#include "Start.h"
 #include "WertspiegelFrmMain.h"
 
 namespace {
 
 // Qt's messages while QApplication starts: held back, since a platform plugin
-// that cannot reach its display ends in qFatal (English text and SIGABRT).
+// that cannot reach its display, or is missing, ends in qFatal (English text
+// and an abort).
 std::vector<std::pair<QtMsgType, QString>> StartMessages;
 QtMessageHandler PreviousHandler = nullptr;
 
-void StartHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+void StartHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
 {
-    if (Type == QtFatalMsg) {
-        std::fputs(NoDisplayText().toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
+    if (StartCannotGoOn(Type, Context.category, Message))
+        ExitStartFailed();
     StartMessages.emplace_back(Type, Message);
-}
-
-void ExitWithoutDisplay()
-{
-    std::fputs(NoDisplayText().toLocal8Bit().constData(), stderr);
-    std::exit(1);
 }
 
 // In a session without a D-Bus session bus, libdbus would start a bus of its
@@ -58,15 +49,17 @@ void StartNoBusOfItsOwn()
 
 int main(int argc, char* argv[])
 {
+    KeepDllSearchToTheSystem();
     // Read before QApplication, which needs a display: --help and --version must not.
     const TCommandLine CommandLine = ParseCommandLine(ProgramArguments(argc, argv));
     if (CommandLine.Done) {
-        std::fputs(CommandLine.Output.toLocal8Bit().constData(), stdout);
-        std::fputs(CommandLine.Error.toLocal8Bit().constData(), stderr);
+        ConnectToCallersConsole();
+        PrintForUser(CommandLine.Output, stdout);
+        PrintForUser(CommandLine.Error, stderr);
         return CommandLine.ExitCode;
     }
-    if (NoDisplay([](const char* Name) { return std::getenv(Name); }))
-        ExitWithoutDisplay();
+    if (DisplayUnreachable())
+        ExitStartFailed();
 
     // The windows scale themselves to the screen's density; Qt must not again.
     ScreenDensity::DisableToolkitScaling();
@@ -81,6 +74,7 @@ int main(int argc, char* argv[])
     FormMain = new TFormMain;
     FormMain->show();
     ApplyFileArgument(FormMain, CheckFileArgument(CommandLine.Files, QDir::currentPath()));
+    LeaveWorkingFolder();
     const int Result = QApplication::exec();
     delete FormMain;
     FormMain = nullptr;

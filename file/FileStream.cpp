@@ -5,12 +5,36 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "Hash.h"
 
 std::string OpenErrorText(const std::string& DisplayPath, const std::string& Reason)
 {
     return "Datei " + DisplayPath + " kann nicht geöffnet werden. " + Reason;
+}
+
+std::int64_t TCancellableReads::Read(TFileHandle File, void* Buffer, std::size_t Size, TSystemError& Error)
+{
+    {
+        const std::lock_guard<std::mutex> Guard(Lock);
+        if (CancelAsked) {
+            Error = CancelledReadError();
+            return -1;
+        }
+        Reader = ThisReaderThread();
+    }
+    const std::int64_t N = ReadFileSome(File, Buffer, Size, Error);
+    const std::lock_guard<std::mutex> Guard(Lock);
+    CloseReaderThread(std::exchange(Reader, nullptr));
+    return N;
+}
+
+void TCancellableReads::Cancel() noexcept
+{
+    const std::lock_guard<std::mutex> Guard(Lock);
+    CancelAsked = true;
+    CancelReadOf(Reader);
 }
 
 TFileStream::TFileStream(const std::string& NativePath, const std::string& DisplayPath)
@@ -31,7 +55,7 @@ struct TFileStream::TReadAhead {
     TSystemError Error = 0;
     std::thread Thread;
 
-    void Run(TFileHandle Fd)
+    void Run(TFileHandle Fd, TCancellableReads& Reads)
     {
         for (;;) {
             {
@@ -41,7 +65,7 @@ struct TFileStream::TReadAhead {
                     return;
             }
             TSystemError Why = 0;
-            const std::int64_t N = ReadFileSome(Fd, Next.get(), BackgroundReadSize, Why);
+            const std::int64_t N = Reads.Read(Fd, Next.get(), BackgroundReadSize, Why);
             {
                 const std::lock_guard<std::mutex> Guard(Lock);
                 Size = N;
@@ -67,7 +91,7 @@ void TFileStream::StartReadAhead()
         return;
     Background = std::make_unique<TReadAhead>();
     Background->Next = std::make_unique<std::uint8_t[]>(BackgroundReadSize);
-    Background->Thread = std::thread([R = Background.get(), F = Fd] { R->Run(F); });
+    Background->Thread = std::thread([R = Background.get(), F = Fd, this] { R->Run(F, Reads); });
 }
 
 void TFileStream::Fill()
@@ -93,7 +117,7 @@ void TFileStream::Fill()
     } else {
         if (!Ahead)
             Ahead = std::make_unique<std::uint8_t[]>(ReadAheadSize);
-        N = ReadFileSome(Fd, Ahead.get(), ReadAheadSize, Why);
+        N = Reads.Read(Fd, Ahead.get(), ReadAheadSize, Why);
     }
     if (N < 0) {
         // The read-ahead thread has ended; a later Read must not wait for it.

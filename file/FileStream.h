@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -29,6 +30,23 @@ public:
 class EReadError : public Exception {
 public:
     using Exception::Exception;
+};
+
+// Reads that another thread can cancel, also while one waits in the system (a
+// network share that stopped answering, a file still being downloaded). Once
+// cancelled, each read fails with CancelledReadError(), without the system for
+// the reads that had not begun.
+class TCancellableReads {
+public:
+    std::int64_t Read(TFileHandle File, void* Buffer, std::size_t Size, TSystemError& Error);
+    // Any thread. A read that was just about to begin when Cancel came may
+    // still begin and wait: Cancel again reaches it.
+    void Cancel() noexcept;
+
+private:
+    std::mutex Lock;
+    bool CancelAsked = false;
+    TReaderThread Reader = nullptr; // the thread inside Read
 };
 
 class TFileStream {
@@ -64,6 +82,11 @@ public:
     // The read-ahead thread's reads: larger, since each one costs a hand-over.
     static constexpr std::size_t BackgroundReadSize = 1024 * 1024;
 
+    // Any thread: makes the read under way fail where the system can cancel it,
+    // and every later one. The read fails with a read error; the caller that
+    // asked for it knows it as its own cancel.
+    void CancelReads() noexcept { Reads.Cancel(); }
+
     TFileHandle Handle() const { return Fd; }
     bool IsOpen() const { return Fd != NoFileHandle; }
     // The file's size at the open, and the bytes Read has handed out so far.
@@ -75,6 +98,7 @@ private:
     // Refills the read-ahead buffer: by itself, or from the read-ahead thread.
     void Fill();
 
+    TCancellableReads Reads;
     std::unique_ptr<TReadAhead> Background;
     TFileHandle Fd = NoFileHandle;
     TFileStamp Opened;

@@ -36,19 +36,39 @@ TFileStamp StampOf(TFileHandle File);
 
 void CloseFile(TFileHandle File) noexcept;
 
+// The error a failed read reports when the system gave none.
+TSystemError GenericReadError() noexcept;
+
+// A thread as another thread names it to cancel the read it waits in: on
+// Windows a handle (CancelSynchronousIo); nullptr where the system has no way
+// to cancel a read of a file on a disk.
+using TReaderThread = void*;
+// The calling thread; CloseReaderThread gives it back.
+TReaderThread ThisReaderThread() noexcept;
+void CloseReaderThread(TReaderThread Reader) noexcept;
+// Makes the read that Reader waits in, if any, fail with CancelledReadError().
+void CancelReadOf(TReaderThread Reader) noexcept;
+// The error of a cancelled read.
+TSystemError CancelledReadError() noexcept;
+
+// The system's description of Error in the user's language, without the closing
+// full stop and line break that some descriptions carry.
+std::string SystemErrorText(TSystemError Error);
+
 #ifdef _WIN32
+// Path as the system's calls get it: made absolute (against the current folder
+// for a relative one) and written as an extended-length path, \\?\C:\… or
+// \\?\UNC\server\share\…, which Windows opens past 260 characters without the
+// machine's long-path switch. Extended paths and devices (\\.\…) stay as they
+// are; so does a path that the system cannot make absolute. The user is shown
+// the path as given, never this one.
+std::wstring ExtendedLengthPath(const std::wstring& Path);
+
 struct _BY_HANDLE_FILE_INFORMATION;
 // The stamp out of what the system reports of an open file: its size and last
 // write, not the creation and access times, which change no content.
 TFileStamp StampFrom(const _BY_HANDLE_FILE_INFORMATION& Info);
 #endif
-
-// The error a failed read reports when the system gave none.
-TSystemError GenericReadError() noexcept;
-
-// The system's description of Error in the user's language, without the closing
-// full stop and line break that some descriptions carry.
-std::string SystemErrorText(TSystemError Error);
 
 // "Datei %s kann nicht geöffnet werden. %s"
 std::string OpenErrorText(const std::string& DisplayPath, const std::string& Reason);

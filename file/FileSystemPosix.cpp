@@ -61,6 +61,22 @@ TSystemError GenericReadError() noexcept
     return EIO;
 }
 
+// A read of a regular file is not cancelled here: the stream's own flag stops
+// the reads that have not begun.
+TReaderThread ThisReaderThread() noexcept
+{
+    return nullptr;
+}
+
+void CloseReaderThread(TReaderThread) noexcept {}
+
+void CancelReadOf(TReaderThread) noexcept {}
+
+TSystemError CancelledReadError() noexcept
+{
+    return ECANCELED;
+}
+
 TFileHandle OpenFileExclusive(const std::string& Path, const std::string& DisplayPath, TFileStamp& Stamp)
 {
     // O_NONBLOCK: opening a FIFO without a writer must not wait for one.

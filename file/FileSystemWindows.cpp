@@ -1,7 +1,8 @@
 // The file stream's system part on Windows: the file is opened with no sharing,
 // so no other program can write (or read) it until the close; anything that is
 // not a file on a disk is refused. Names arrive as UTF-8 and go to the system
-// as UTF-16, so that names outside the ANSI code page work.
+// as UTF-16 extended-length paths, so that names outside the ANSI code page and
+// paths past 260 characters work.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -64,6 +65,11 @@ std::string ErrorReason(DWORD Error)
                                                                              : SystemErrorText(Error);
 }
 
+bool StartsWith(const std::wstring& Text, const wchar_t* Start)
+{
+    return Text.rfind(Start, 0) == 0;
+}
+
 } // namespace
 
 TFileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& Info)
@@ -73,6 +79,32 @@ TFileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& Info)
     Stamp.Modified = static_cast<std::int64_t>((std::uint64_t{Info.ftLastWriteTime.dwHighDateTime} << 32)
                                                | Info.ftLastWriteTime.dwLowDateTime);
     return Stamp;
+}
+
+std::wstring ExtendedLengthPath(const std::wstring& Path)
+{
+    // \\?\ is taken literally, with neither "/" nor ".." resolved: it must be
+    // written so already. \??\ is the same in the system's own spelling.
+    if (Path.empty() || StartsWith(Path, L"\\\\?\\") || StartsWith(Path, L"\\??\\")
+        || StartsWith(Path, L"\\\\.\\") || Path.find(L'\0') != std::wstring::npos)
+        return Path;
+    // Lexical only: resolves "/", "." and "..", a relative path against the
+    // current folder, and device names such as NUL into \\.\NUL.
+    const DWORD Needed = ::GetFullPathNameW(Path.c_str(), 0, nullptr, nullptr);
+    if (Needed == 0)
+        return Path;
+    std::wstring Full(Needed, L'\0');
+    const DWORD Length = ::GetFullPathNameW(Path.c_str(), Needed, Full.data(), nullptr);
+    if (Length == 0 || Length >= Needed)
+        return Path;
+    Full.resize(Length);
+    if (StartsWith(Full, L"\\\\?\\") || StartsWith(Full, L"\\\\.\\"))
+        return Full;
+    if (StartsWith(Full, L"\\\\"))
+        return L"\\\\?\\UNC\\" + Full.substr(2);
+    if (Full.size() >= 3 && Full[1] == L':' && Full[2] == L'\\')
+        return L"\\\\?\\" + Full;
+    return Full;
 }
 
 std::string SystemErrorText(TSystemError Error)
@@ -100,9 +132,34 @@ TSystemError GenericReadError() noexcept
     return ERROR_READ_FAULT;
 }
 
+TReaderThread ThisReaderThread() noexcept
+{
+    // CancelSynchronousIo needs THREAD_TERMINATE on the thread's handle.
+    return ::OpenThread(THREAD_TERMINATE, FALSE, ::GetCurrentThreadId());
+}
+
+void CloseReaderThread(TReaderThread Reader) noexcept
+{
+    if (Reader)
+        ::CloseHandle(Reader);
+}
+
+void CancelReadOf(TReaderThread Reader) noexcept
+{
+    // ERROR_NOT_FOUND where the thread waits in no read (yet): the caller's
+    // flag covers a read that has not begun.
+    if (Reader)
+        ::CancelSynchronousIo(Reader);
+}
+
+TSystemError CancelledReadError() noexcept
+{
+    return ERROR_OPERATION_ABORTED;
+}
+
 TFileHandle OpenFileExclusive(const std::string& Path, const std::string& DisplayPath, TFileStamp& Stamp)
 {
-    const std::wstring Name = Wide(Path);
+    const std::wstring Name = ExtendedLengthPath(Wide(Path));
     if (Name.empty() && !Path.empty())
         throw EFOpenError(OpenErrorText(DisplayPath, SystemErrorText(ERROR_NO_UNICODE_TRANSLATION)));
     // BACKUP_SEMANTICS opens a directory too, so that it is refused in our words

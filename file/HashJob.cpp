@@ -1,6 +1,7 @@
 #include "HashJob.h"
 
 #include <array>
+#include <chrono>
 
 #include "FileStream.h"
 #include "Hash.h"
@@ -28,6 +29,7 @@ THashJob::~THashJob()
 void THashJob::Cancel() noexcept
 {
     CancelRequested.store(true, std::memory_order_relaxed);
+    Stream.CancelReads();
 }
 
 bool THashJob::Finished() const noexcept
@@ -37,6 +39,12 @@ bool THashJob::Finished() const noexcept
 
 void THashJob::Wait() noexcept
 {
+    // A read that was about to begin when Cancel came can have begun after it
+    // and wait in the system: cancelled again until the worker has ended.
+    while (CancelRequested.load(std::memory_order_relaxed) && !Finished()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Stream.CancelReads();
+    }
     if (Worker.joinable())
         Worker.join();
 }
@@ -66,8 +74,13 @@ void THashJob::Run() noexcept
     } catch (const TCancelled&) {
         Result = TOutcome::Cancelled;
     } catch (...) {
-        Failure = std::current_exception();
-        Result = TOutcome::Failed;
+        // A read cancelled for the cancel fails as a read error: it is the cancel.
+        if (CancelRequested.load(std::memory_order_relaxed)) {
+            Result = TOutcome::Cancelled;
+        } else {
+            Failure = std::current_exception();
+            Result = TOutcome::Failed;
+        }
     }
     // A cancelled or failed computation drops the file and its lock at once.
     Stream.Release();

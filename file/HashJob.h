@@ -32,7 +32,9 @@ public:
     // Cancels a job still running and waits for its worker.
     ~THashJob();
 
-    // Asks the worker to stop after the read under way; any thread.
+    // Asks the worker to stop; any thread. A read that waits in the system is
+    // cancelled where the system allows (Windows): a share that stopped
+    // answering does not hold the worker until the system gives up.
     void Cancel() noexcept;
     bool Finished() const noexcept;
     // Waits until the worker has ended; then the results below may be read.

@@ -102,7 +102,8 @@ wertspiegel_wine_desktop_tests() {
   DISPLAY=$display openbox >/dev/null 2>&1 &
   wm=$!
   DISPLAY=$display WERTSPIEGEL_DLL_DIRS="${dll_dirs[*]}" tests/wine/check-windows-desktop "$dir" \
-    "$wertspiegel_windows_folder" "$wertspiegel_windows_build_dir/tests/app/tst_WindowsDesktop.exe" "$shots" ||
+    "$wertspiegel_windows_folder" "$wertspiegel_windows_build_dir/tests/app/tst_WindowsDesktop.exe" "$shots" \
+    "$wertspiegel_windows_build_dir/tests/wine/WindowsSession.exe" ||
     status=$?
   WINEPREFIX=$dir/prefix TMPDIR=$dir wineserver -k 2>/dev/null || true
   kill "$wm" "$xvfb" 2>/dev/null || true
@@ -118,5 +119,6 @@ wertspiegel_windows_checks() {
   version=$(wertspiegel_version)
   wertspiegel_wine_desktop_tests
   tests/windows/check-installer "build/windows/Wertspiegel-$version-setup.exe" \
-    "build/windows/Wertspiegel-$version-win64.zip" "$version"
+    "build/windows/Wertspiegel-$version-win64.zip" "$version" \
+    "$wertspiegel_windows_build_dir/tests/wine/WindowsSession.exe"
 }

@@ -1,0 +1,47 @@
+#pragma once
+// What the start asks of the system before any window: where DLLs come from,
+// where --help and --version are written, whether a display can be reached,
+// how a start that fails is told, and which folder the program stays in.
+// StartPosix.cpp and StartWindows.cpp, one per system.
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+
+// Windows looks for a DLL that it finds nowhere else in the current folder
+// too, which is the checked file's folder (Downloads, a USB stick) when the
+// program is started on a file from Explorer: taken out of the search, with
+// PATH, before anything is loaded on demand. Elsewhere nothing to do.
+void KeepDllSearchToTheSystem();
+
+// Once the working folder has served a relative file argument: on Windows the
+// program moves to its own folder, so that nothing holds the one it was
+// started in (a USB stick can be ejected while the program runs). Elsewhere
+// the working folder stays.
+void LeaveWorkingFolder();
+
+// A window program on Windows has no console of its own: one typed in cmd or
+// PowerShell writes to the console it was started from. Output redirected to a
+// file or pipe stays there. Elsewhere nothing to do.
+void ConnectToCallersConsole();
+
+// Text on standard output or error (Stream), in the console's own characters
+// where it is one.
+void PrintForUser(const QString& Text, std::FILE* Stream);
+
+// True when Qt could reach no display and would abort: on systems whose
+// display is named by the environment (DISPLAY, WAYLAND_DISPLAY). Windows
+// always has its desktop.
+bool DisplayUnreachable();
+
+// Whether Qt's message while QApplication starts means that it cannot go on:
+// its fatal message, and on Windows already the warning that the platform
+// plugin is missing or does not load, after which Qt would show a box of its
+// own in English before its fatal message.
+bool StartCannotGoOn(QtMsgType Type, const char* Category, const QString& Message);
+
+// Tells the user that the program cannot show its window (no display, or Qt's
+// platform plugin missing) and ends with 1: a line on standard error, or on
+// Windows, which gives a window program none, a message box. Safe inside Qt's
+// message handler while QApplication starts.
+[[noreturn]] void ExitStartFailed();

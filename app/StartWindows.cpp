@@ -1,0 +1,106 @@
+#include "Start.h"
+
+#include <windows.h>
+
+#include <io.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A standard handle that leads somewhere: a console, file or pipe that the
+// caller gave. A window program started from Explorer or a console gets none.
+bool Usable(DWORD Which)
+{
+    const HANDLE Handle = GetStdHandle(Which);
+    return Handle && Handle != INVALID_HANDLE_VALUE && GetFileType(Handle) != FILE_TYPE_UNKNOWN;
+}
+
+} // namespace
+
+void KeepDllSearchToTheSystem()
+{
+    // The program's folder, System32 and folders added by AddDllDirectory: Qt
+    // loads its plugins by full path, and their DLLs lie beside the program.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+    // The current folder out of the search of LoadLibrary calls that name
+    // their own search (and of those on systems without the call above).
+    SetDllDirectoryW(L"");
+}
+
+void LeaveWorkingFolder()
+{
+    std::vector<wchar_t> Path(MAX_PATH);
+    DWORD Length = 0;
+    while ((Length = GetModuleFileNameW(nullptr, Path.data(), static_cast<DWORD>(Path.size()))) == Path.size())
+        Path.resize(Path.size() * 2);
+    if (Length == 0)
+        return;
+    std::wstring Folder(Path.data(), Length);
+    Folder.erase(Folder.find_last_of(L'\\') + 1);
+    SetCurrentDirectoryW(Folder.c_str());
+}
+
+void ConnectToCallersConsole()
+{
+    const bool Output = Usable(STD_OUTPUT_HANDLE), Error = Usable(STD_ERROR_HANDLE);
+    if (Output && Error)
+        return;
+    // Fails where there is no console (started from Explorer: nothing to show)
+    // and where the process has one already; CONOUT$ tells which.
+    AttachConsole(ATTACH_PARENT_PROCESS);
+    const HANDLE Console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    if (Console == INVALID_HANDLE_VALUE)
+        return;
+    CloseHandle(Console);
+    if (!Output)
+        std::freopen("CONOUT$", "w", stdout);
+    if (!Error)
+        std::freopen("CONOUT$", "w", stderr);
+}
+
+void PrintForUser(const QString& Text, std::FILE* Stream)
+{
+    if (Text.isEmpty())
+        return;
+    std::fflush(Stream);
+    const HANDLE Handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(Stream)));
+    DWORD Mode = 0;
+    if (Handle != INVALID_HANDLE_VALUE && GetConsoleMode(Handle, &Mode)) {
+        // The console's code page (850 in German Windows) is not the ANSI one: its
+        // UTF-16 call shows umlauts and quotation marks as they are.
+        DWORD Written = 0;
+        WriteConsoleW(Handle, Text.utf16(), static_cast<DWORD>(Text.size()), &Written, nullptr);
+        return;
+    }
+    std::fputs(Text.toLocal8Bit().constData(), Stream);
+}
+
+bool DisplayUnreachable()
+{
+    return false;
+}
+
+bool StartCannotGoOn(QtMsgType Type, const char* Category, const QString& Message)
+{
+    // "Could not find the Qt platform plugin ..." or "Could not load ...".
+    return Type == QtFatalMsg
+           || (Type == QtWarningMsg && Category && qstrcmp(Category, "qt.qpa.plugin") == 0
+               && Message.startsWith(QLatin1String("Could not")));
+}
+
+void ExitStartFailed()
+{
+    // Qt's own message (English, on a standard error that is not there) would
+    // reach nobody. Without its platform plugin Qt cannot show a window; the
+    // system's box needs none.
+    MessageBoxW(nullptr,
+                L"Wertspiegel kann nicht gestartet werden: Die Anbindung an die Windows-Oberfläche "
+                L"(platforms\\qwindows.dll) fehlt oder lässt sich nicht laden.\n\n"
+                L"Bitte installieren Sie das Programm neu.",
+                L"Wertspiegel", MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TASKMODAL);
+    std::_Exit(1);
+}
