@@ -122,8 +122,18 @@ int main()
     Startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     Startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION Child{};
-    if (!CreateProcessW(nullptr, CommandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                        Block.data(), nullptr, &Startup, &Child)) {
+    // Wine now and then refuses a start with ERROR_INTERNAL_ERROR (seen once in
+    // a fresh prefix); Windows has no such refusal. Tried again for 2 s.
+    bool Started = false;
+    for (int Try = 0; Try < 10 && !Started; ++Try) {
+        if (Try > 0)
+            Sleep(200);
+        Started = CreateProcessW(nullptr, CommandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                 Block.data(), nullptr, &Startup, &Child);
+        if (!Started && GetLastError() != ERROR_INTERNAL_ERROR)
+            break;
+    }
+    if (!Started) {
         std::fwprintf(stderr, L"WindowsSession: %ls cannot be started (error %lu)\n", Arguments[First],
                       GetLastError());
         return 126;

@@ -56,7 +56,17 @@ TSeen Launch(const std::wstring& Tail)
     STARTUPINFOW Startup{};
     Startup.cb = sizeof Startup;
     PROCESS_INFORMATION Child{};
-    if (!::CreateProcessW(nullptr, Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Startup, &Child)) {
+    // As in the launcher: Wine's occasional ERROR_INTERNAL_ERROR is tried again for 2 s.
+    bool Started = false;
+    for (int Try = 0; Try < 10 && !Started; ++Try) {
+        if (Try > 0)
+            ::Sleep(200);
+        Started = ::CreateProcessW(nullptr, Command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Startup,
+                                   &Child);
+        if (!Started && ::GetLastError() != ERROR_INTERNAL_ERROR)
+            break;
+    }
+    if (!Started) {
         ADD_FAILURE() << "launcher not started: " << ::GetLastError();
         return Seen;
     }
