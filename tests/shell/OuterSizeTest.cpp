@@ -42,9 +42,9 @@ const QMargins OtherFrame{6, 40, 6, 6};
 constexpr QSize Stale{472, 443}; // the answer to a request before the last one
 constexpr QSize Users{650, 520};
 
-QSize Inner(QMargins M, QSize Outer = Wanted)
+QSize Inner(QMargins M)
 {
-    return Outer.shrunkBy(M);
+    return Wanted.shrunkBy(M);
 }
 
 void Settle()
