@@ -47,7 +47,7 @@ static void InitAboutResources()
 }
 
 TFormAbout::TFormAbout(QWidget* Owner)
-    : TFormAbout(Owner, ScreenDensity::ScreenPixelsPerInch())
+    : TFormAbout(Owner, ScreenDensity::ScreenPixelsPerInch(ScreenDensity::ScreenAt(ScreenPosition)))
 {
 }
 
@@ -67,36 +67,8 @@ TFormAbout::TFormAbout(QWidget* Owner, int Density)
     Label4 = Form.Label4;
 
     ScreenDensity::ApplyLayoutFonts(this);
-    ScreenDensity::ScaleToScreenDensity(this, Layout, Density);
-
-    // The panel spans the top across the dialog's width; the picture fills it.
-    Panel1->setGeometry(0, 0, width(), Panel1->height());
-    Image1->setGeometry(Panel1->rect());
-    // Where a logical pixel is two device pixels (Wayland at scale 2), the
-    // picture drawn at twice the size, shown at the same logical size.
-    QPixmap Picture = Image1->pixmap();
-    if (devicePixelRatioF() >= 2) {
-        QPixmap Sharp(QStringLiteral(":/about/About@2x.png"));
-        if (!Sharp.isNull()) {
-            Sharp.setDevicePixelRatio(2);
-            Picture = Sharp;
-            Image1->setPixmap(Picture);
-        }
-    }
-    // The picture at its own size; where the band is smaller than that (at low
-    // densities), scaled down to show it whole, in its proportions.
-    if (const QSizeF Shown = Picture.deviceIndependentSize();
-        Shown.width() > Image1->width() || Shown.height() > Image1->height()) {
-        const qreal Ratio = Picture.devicePixelRatio();
-        QPixmap Fitted = Picture.scaled(Image1->size() * Ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        Fitted.setDevicePixelRatio(Ratio);
-        Image1->setPixmap(Fitted);
-    }
-    // Labels take the size of their text.
-    for (QLabel* Label : {Label1, Label2, Label3, Label4})
-        Label->adjustSize();
-
-    setFixedSize(size());
+    LayoutPicture = Image1->pixmap();
+    ScaleTo(Density);
     KeepFromMaximising(this);
     SetOuterPlace(this, ScreenPosition);
     // An icon of its own, and an empty one, so the application's is not shown.
@@ -107,6 +79,46 @@ TFormAbout::TFormAbout(QWidget* Owner, int Density)
     installEventFilter(new TEscapeKeeper(this));
     // An error in a handler of the dialog is shown over the dialog.
     ConnectClick(ButtonClose, this, &TFormAbout::ButtonCloseClick);
+    ScreenDensity::FollowScreenDensity(this, Density, [this](int Now) { ScaleTo(Now); });
+}
+
+// From the layout to `Density`; run again where the screen's density or
+// device pixel ratio changes.
+void TFormAbout::ScaleTo(int Density)
+{
+    // The fixed size of the density before gives way to the new one.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    ScreenDensity::ScaleToScreenDensity(this, Layout, Density);
+
+    // The panel spans the top across the dialog's width; the picture fills it.
+    Panel1->setGeometry(0, 0, width(), Panel1->height());
+    Image1->setGeometry(Panel1->rect());
+    // Where a logical pixel is two device pixels (Wayland at scale 2), the
+    // picture drawn at twice the size, shown at the same logical size.
+    QPixmap Picture = LayoutPicture;
+    if (devicePixelRatioF() >= 2) {
+        QPixmap Sharp(QStringLiteral(":/about/About@2x.png"));
+        if (!Sharp.isNull()) {
+            Sharp.setDevicePixelRatio(2);
+            Picture = Sharp;
+        }
+    }
+    // The picture at its own size; where the band is smaller than that (at low
+    // densities), scaled down to show it whole, in its proportions.
+    if (const QSizeF Shown = Picture.deviceIndependentSize();
+        Shown.width() > Image1->width() || Shown.height() > Image1->height()) {
+        const qreal Ratio = Picture.devicePixelRatio();
+        QPixmap Fitted = Picture.scaled(Image1->size() * Ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        Fitted.setDevicePixelRatio(Ratio);
+        Picture = Fitted;
+    }
+    Image1->setPixmap(Picture);
+    // Labels take the size of their text.
+    for (QLabel* Label : {Label1, Label2, Label3, Label4})
+        Label->adjustSize();
+
+    setFixedSize(size());
 }
 
 void TFormAbout::ButtonCloseClick(QObject* Sender)

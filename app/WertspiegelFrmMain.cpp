@@ -130,7 +130,9 @@ TFormMain::TFormMain(QWidget* Parent) : QWidget(Parent)
 {
     setupUi(this);
     ScreenDensity::ApplyLayoutFonts(this);
-    ScreenDensity::ScaleToScreenDensity(this, Layout, ScreenDensity::ScreenPixelsPerInch());
+    // Built for the screen that holds its laid-out place.
+    ScaledFor = ScreenDensity::ScreenPixelsPerInch(ScreenDensity::ScreenAt(DesignPosition));
+    ScreenDensity::ScaleToScreenDensity(this, Layout, ScaledFor);
     ApplyLayoutExtras();
     ApplyAccessibility();
 
@@ -148,6 +150,7 @@ TFormMain::TFormMain(QWidget* Parent) : QWidget(Parent)
     SetOuterPlace(this, DesignPosition);
     SetOuterSize(this, DesignOuterSize);
     FormCreate(this);
+    ScreenDensity::FollowScreenDensity(this, ScaledFor, [this](int Density) { FollowScreenDensity(Density); });
 }
 
 TFormMain::~TFormMain() = default;
@@ -157,10 +160,7 @@ TFormMain::~TFormMain() = default;
 // to their text only now, in their scaled fonts.
 void TFormMain::ApplyLayoutExtras()
 {
-    // Labels size themselves to their text, here and whenever their look changes.
-    for (QLabel* Label : findChildren<QLabel*>())
-        if (Label != StaticTextEXE)
-            Label->adjustSize();
+    SizeLabelsToText();
 
     // The button-face colour behind everything, also behind the read-only result.
     for (QWidget* Widget : {static_cast<QWidget*>(this), ScrollBox->viewport(), ScrollContents}) {
@@ -185,6 +185,15 @@ void TFormMain::ApplyLayoutExtras()
         Widget->setStyle(HintStyle);
         Widget->installEventFilter(HintFilter);
     }
+}
+
+// Labels size themselves to their text, here, whenever their look changes
+// and whenever their fonts are scaled anew.
+void TFormMain::SizeLabelsToText()
+{
+    for (QLabel* Label : findChildren<QLabel*>())
+        if (Label != StaticTextEXE)
+            Label->adjustSize();
 }
 
 // What a screen reader says of each field is what its label shows; the labels
@@ -487,17 +496,42 @@ void TFormMain::AdjustToScreenDensity()
 {
     if (!ScalePending)
         return;
-    ScreenDensity::SetWindowPixelsPerInch(this, ScreenDensity::ScreenPixelsPerInch());
+    ScreenDensity::SetWindowPixelsPerInch(this, ScreenDensity::ScreenPixelsPerInch(screen()));
     const std::int32_t P = ScreenDensity::WindowPixelsPerInch(this);
-    if (P != DesignDensity) {
-        const QSize Current = OuterSize(this);
-        // 32-bit product, division truncating toward zero.
-        const std::int32_t W = P * std::int32_t{Current.width()} / DesignDensity;
-        const std::int32_t H = P * std::int32_t{Current.height()} / DesignDensity;
-        SetOuterMaximumSize(this, {W + 50, H + 50});
-        SetOuterSize(this, {W, H});
-    }
+    if (P != DesignDensity)
+        SetOuterSizeFor(P, OuterSize(this));
     ScalePending = false;
+}
+
+void TFormMain::SetOuterSizeFor(std::int32_t P, QSize From)
+{
+    // 32-bit product, division truncating toward zero.
+    const std::int32_t W = P * std::int32_t{From.width()} / DesignDensity;
+    const std::int32_t H = P * std::int32_t{From.height()} / DesignDensity;
+    SetOuterMaximumSize(this, {W + 50, H + 50});
+    SetOuterSize(this, {W, H});
+}
+
+// On a screen of another density, or when its screen's density changes, the
+// window is scaled anew from its layout: fonts and controls, then the outer
+// size and its cap as a first showing there would set them. A size the user
+// gave the window goes with the old density.
+void TFormMain::FollowScreenDensity(int Density)
+{
+    if (Density == ScaledFor)
+        return;
+    ScaledFor = Density;
+    ScreenDensity::ScaleToScreenDensity(this, Layout, Density);
+    SizeLabelsToText();
+    if (ScalePending)
+        return; // the first showing sets the outer size
+    ScreenDensity::SetWindowPixelsPerInch(this, Density);
+    if (Density == DesignDensity) {
+        SetOuterMaximumSize(this, QSize());
+        SetOuterSize(this, DesignOuterSize);
+    } else {
+        SetOuterSizeFor(Density, DesignOuterSize);
+    }
 }
 
 void TFormMain::ButtonCloseClick(QObject*)

@@ -64,6 +64,8 @@ private:
     bool ScalePending = false;
     // The pixels per inch the layout is drawn for.
     std::int32_t DesignDensity = 0;
+    // The pixels per inch the fonts and controls are scaled for now.
+    int ScaledFor = 0;
 
     void ApplyLayoutExtras();
     void ApplyAccessibility();
@@ -73,6 +75,9 @@ private:
     // Step 2 is next: a file is chosen and no digest is shown for it.
     void ShowFileChosen();
     void AdjustToScreenDensity();
+    void SetOuterSizeFor(std::int32_t P, QSize From);
+    void FollowScreenDensity(int Density);
+    void SizeLabelsToText();
 };
 
 extern TFormMain* FormMain;

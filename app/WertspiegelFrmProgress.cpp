@@ -28,20 +28,11 @@ TFormProgress::TFormProgress(QWidget* Parent, const QString& Path) : QDialog(Par
     // A title and a close box (which cancels), no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    // Laid out like the main window, for 96 pixels per inch, scaled to the screen.
-    const int Density = ScreenDensity::ScreenPixelsPerInch();
-    const auto Px = [Density](int Pixels) { return ScreenDensity::MulDiv(Pixels, Density, ScreenDensity::LayoutDensity); };
-    QFont Font(QStringLiteral("Arial"));
-    Font.setPixelSize(Px(13));
-    setFont(Font);
-
     LabelFile = new QLabel(this);
     LabelFile->setObjectName(QStringLiteral("LabelFile"));
     LabelFile->setTextFormat(Qt::PlainText);
     LabelFile->setToolTip(Path);
-    const QString Name = QFileInfo(Path).fileName();
-    LabelFile->setText(QStringLiteral("Datei: ")
-                       + LabelFile->fontMetrics().elidedText(Name, Qt::ElideMiddle, Px(360)));
+    FileName = QFileInfo(Path).fileName();
 
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -49,7 +40,6 @@ TFormProgress::TFormProgress(QWidget* Parent, const QString& Path) : QDialog(Par
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(true);
     ProgressBar->setFormat(QStringLiteral("0\u00A0%"));
-    ProgressBar->setMinimumWidth(Px(360));
 
     LabelSpeed = new QLabel(QStringLiteral("Geschwindigkeit: wird ermittelt …"), this);
     LabelSpeed->setObjectName(QStringLiteral("LabelSpeed"));
@@ -61,9 +51,7 @@ TFormProgress::TFormProgress(QWidget* Parent, const QString& Path) : QDialog(Par
     ButtonCancel->setDefault(true);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* Column = new QVBoxLayout(this);
-    Column->setContentsMargins(Px(11), Px(11), Px(11), Px(11));
-    Column->setSpacing(Px(6));
+    Column = new QVBoxLayout(this);
     Column->addWidget(LabelFile);
     Column->addWidget(ProgressBar);
     Column->addWidget(LabelSpeed);
@@ -71,10 +59,33 @@ TFormProgress::TFormProgress(QWidget* Parent, const QString& Path) : QDialog(Par
     auto* Buttons = new QHBoxLayout;
     Buttons->addStretch();
     Buttons->addWidget(ButtonCancel);
-    ButtonCancel->setMinimumSize(Px(75), Px(25));
     Column->addLayout(Buttons);
     Column->setSizeConstraint(QLayout::SetFixedSize);
     KeepFromMaximising(this);
+
+    // It opens centred on the window that runs the computation.
+    const int Density = ScreenDensity::ScreenPixelsPerInch(Parent ? Parent->screen() : nullptr);
+    ScaleTo(Density);
+    ScreenDensity::FollowScreenDensity(this, Density, [this](int Now) { ScaleTo(Now); });
+}
+
+void TFormProgress::ScaleTo(int Density)
+{
+    const auto Px = [Density](int Pixels) { return ScreenDensity::MulDiv(Pixels, Density, ScreenDensity::LayoutDensity); };
+    QFont Font(QStringLiteral("Arial"));
+    Font.setPixelSize(Px(13));
+    setFont(Font);
+    // Given to each control as well: once the window has changed screens,
+    // Qt 6.4 no longer hands a window's new font on to its controls.
+    for (QWidget* Control : std::initializer_list<QWidget*>{LabelFile, ProgressBar, LabelSpeed, LabelTimeLeft, ButtonCancel})
+        Control->setFont(Font);
+    LabelFile->setText(QStringLiteral("Datei: ")
+                       + LabelFile->fontMetrics().elidedText(FileName, Qt::ElideMiddle, Px(360)));
+    ProgressBar->setMinimumWidth(Px(360));
+    ButtonCancel->setMinimumSize(Px(75), Px(25));
+    Column->setContentsMargins(Px(11), Px(11), Px(11), Px(11));
+    Column->setSpacing(Px(6));
+    ScreenDensity::SetWindowPixelsPerInch(this, Density);
 }
 
 QString TFormProgress::SpeedText(double BytesPerSecond)

@@ -9,6 +9,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 
 class TFormProgress : public QDialog {
     Q_OBJECT
@@ -28,4 +29,12 @@ public:
     // The texts for the speed and the time left (MB = 10^6 bytes).
     static QString SpeedText(double BytesPerSecond);
     static QString TimeLeftText(double Seconds);
+
+private:
+    QString FileName;
+    QVBoxLayout* Column = nullptr;
+
+    // Laid out like the main window, for 96 pixels per inch, scaled to `Density`;
+    // run again where the window's screen has another density.
+    void ScaleTo(int Density);
 };

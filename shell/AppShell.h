@@ -60,6 +60,7 @@ void ConnectClick(QAbstractButton* Button, T* Receiver, void (T::*Handler)(QObje
 QSize OuterSize(const QWidget* Window);
 QRect OuterGeometry(const QWidget* Window);
 void SetOuterSize(QWidget* Window, QSize Size);
+// An invalid Size (QSize()) takes the limit away.
 void SetOuterMaximumSize(QWidget* Window, QSize Size);
 // Puts the frame's top-left corner at Position, the window's laid-out place. Where
 // the window would not lie wholly on the screen's available area there, it moves

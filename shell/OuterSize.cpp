@@ -61,7 +61,12 @@ public:
 
     void SetMaximum(QSize Size)
     {
-        OuterMax = Size;
+        if (Size.isValid()) {
+            OuterMax = Size;
+        } else {
+            OuterMax.reset();
+            Target->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
         Apply(Margins());
     }
 

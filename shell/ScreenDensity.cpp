@@ -3,18 +3,23 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QList>
 #include <QRect>
 #include <QScreen>
 #include <QScrollArea>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace ScreenDensity {
 
@@ -33,12 +38,19 @@ int MulDiv(int Number, int Numerator, int Denominator)
     return static_cast<int>(Quotient);
 }
 
-int ScreenPixelsPerInch()
+int ScreenPixelsPerInch(const QScreen* Screen)
 {
-    const QScreen* Screen = QGuiApplication::primaryScreen();
+    if (!Screen)
+        Screen = QGuiApplication::primaryScreen();
     if (!Screen)
         return LayoutDensity;
     return static_cast<int>(std::lround(Screen->logicalDotsPerInchY()));
+}
+
+QScreen* ScreenAt(QPoint Place)
+{
+    QScreen* Screen = QGuiApplication::screenAt(Place);
+    return Screen ? Screen : QGuiApplication::primaryScreen();
 }
 
 void DisableToolkitScaling()
@@ -105,10 +117,8 @@ int StoredFontHeight(const QWidget* Widget)
 
 void SetFontHeight(QWidget* Widget, int Pixels)
 {
-    const int Height = Pixels < 1 ? 1 : Pixels;
-    Widget->setProperty(FontPixelHeightProperty, Height);
     QFont Font = Widget->font();
-    Font.setPixelSize(Height);
+    Font.setPixelSize(Pixels < 1 ? 1 : Pixels);
     Widget->setFont(Font);
 }
 
@@ -123,6 +133,122 @@ QRect ScaledGeometry(const QRect& R, int Numerator, int Denominator)
     return {Left, Top, Right - Left, Bottom - Top};
 }
 
+// The window as its layout built it, before any scaling: what every scaling
+// starts from. A child of the window, found by its name.
+class TLayoutRecord : public QObject {
+public:
+    struct TControl {
+        QPointer<QWidget> Widget;
+        QRect Geometry;
+        QSize Minimum;
+        int FontHeight = 0;  // 0: the parent's font
+    };
+
+    explicit TLayoutRecord(QWidget* Window) : QObject(Window)
+    {
+        setObjectName(QStringLiteral("LayoutRecord"));
+        WindowFont = Window->font().pixelSize();
+        WindowSize = Window->size();
+        for (QWidget* Control : ControlsOf(Window))
+            Controls.push_back({Control, Control->geometry(), Control->minimumSize(),
+                                HasOwnFont(Control) ? StoredFontHeight(Control) : 0});
+    }
+
+    static TLayoutRecord* Of(QWidget* Window)
+    {
+        auto* Record = Window->findChild<TLayoutRecord*>(QStringLiteral("LayoutRecord"), Qt::FindDirectChildrenOnly);
+        return Record ? Record : new TLayoutRecord(Window);
+    }
+
+    // The layout's font height of `Widget`, its own or the nearest parent's
+    // in pixels; 0 for a font in points.
+    int FontHeightOf(const QWidget* Widget) const
+    {
+        for (; Widget; Widget = Widget->parentWidget()) {
+            if (Widget == parent())
+                return WindowFont;
+            for (const TControl& Control : Controls)
+                if (Control.Widget == Widget && Control.FontHeight > 0)
+                    return Control.FontHeight;
+        }
+        return WindowFont;
+    }
+
+    int WindowFont = 0;  // pixels; 0 for a font in points
+    QSize WindowSize;
+    std::vector<TControl> Controls;
+    bool ScaledAway = false;  // last scaled to another density than the layout's
+};
+
+// Tells a window of the density of the screen it is on (FollowScreenDensity).
+class TDensityFollower : public QObject {
+public:
+    TDensityFollower(QWidget* Window, int BuiltFor, std::function<void(int)> Rescale_)
+        : QObject(Window), Target(Window), Told(BuiltFor), ToldRatio(Window->devicePixelRatioF()),
+          Rescale(std::move(Rescale_))
+    {
+        Window->installEventFilter(this);
+        Hook();
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        // The window's handle, and with it its screen, comes with its first showing.
+        if (Watched == Target && (Event->type() == QEvent::Show || Event->type() == QEvent::WinIdChange))
+            Hook();
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    void Hook()
+    {
+        QWindow* Handle = Target->windowHandle();
+        if (!Handle || Handle == Hooked)
+            return;
+        if (Hooked)
+            disconnect(Hooked, nullptr, this, nullptr);
+        Hooked = Handle;
+        connect(Handle, &QWindow::screenChanged, this, &TDensityFollower::Watch);
+        Watch(Handle->screen());
+    }
+
+    void Watch(QScreen* Screen)
+    {
+        disconnect(ScreenWatch);
+        if (Screen)
+            ScreenWatch = connect(Screen, &QScreen::logicalDotsPerInchChanged, this, &TDensityFollower::CheckLater);
+        CheckLater();
+    }
+
+    void CheckLater()
+    {
+        if (CheckPending)
+            return;
+        CheckPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            CheckPending = false;
+            if (!Target || !Hooked)
+                return;
+            const int Density = ScreenPixelsPerInch(Hooked->screen());
+            const qreal Ratio = Target->devicePixelRatioF();
+            if (Density == Told && Ratio == ToldRatio)
+                return;
+            Told = Density;
+            ToldRatio = Ratio;
+            Rescale(Density);
+        }, Qt::QueuedConnection);
+    }
+
+    QPointer<QWidget> Target;
+    QPointer<QWindow> Hooked;
+    QMetaObject::Connection ScreenWatch;
+    int Told;
+    qreal ToldRatio;
+    std::function<void(int)> Rescale;
+    bool CheckPending = false;
+};
+
 }  // namespace
 
 void ApplyLayoutFonts(QWidget* Window)
@@ -133,43 +259,64 @@ void ApplyLayoutFonts(QWidget* Window)
         if (HasOwnFont(Control))
             SetFontHeight(Control, StoredFontHeight(Control));
     }
+    TLayoutRecord::Of(Window);
 }
 
 TScaleOutcome ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout, int Density)
 {
     TScaleOutcome Outcome;
     Outcome.Density = Density;
-    if (Density == LayoutDensity)
+    TLayoutRecord* Record = TLayoutRecord::Of(Window);
+    if (Density == LayoutDensity && !Record->ScaledAway)
         return Outcome;
 
     // A font given in points has been converted with the screen's density by
     // Qt already; only pixel heights are scaled here.
-    if (const int Pixels = Window->font().pixelSize(); Pixels > 0)
-        SetFontHeight(Window, MulDiv(Pixels, Density, LayoutDensity));
+    if (Record->WindowFont > 0)
+        SetFontHeight(Window, MulDiv(Record->WindowFont, Density, LayoutDensity));
     SetWindowPixelsPerInch(Window, Density);
 
     const int Numerator = Density;
     const int Denominator = LayoutDensity;
-    for (QWidget* Control : ControlsOf(Window)) {
-        if (PlacedByQt(Control)) {
+    for (const TLayoutRecord::TControl& Control : Record->Controls) {
+        if (!Control.Widget)
+            continue;
+        if (PlacedByQt(Control.Widget)) {
             // The content's extent, which decides when scroll bars appear,
             // grows with the controls in it.
-            const QSize Least = Control->minimumSize();
-            Control->setMinimumSize(MulDiv(Least.width(), Numerator, Denominator),
-                                    MulDiv(Least.height(), Numerator, Denominator));
+            Control.Widget->setMinimumSize(MulDiv(Control.Minimum.width(), Numerator, Denominator),
+                                           MulDiv(Control.Minimum.height(), Numerator, Denominator));
         } else {
-            Control->setGeometry(ScaledGeometry(Control->geometry(), Numerator, Denominator));
+            Control.Widget->setGeometry(ScaledGeometry(Control.Geometry, Numerator, Denominator));
         }
-        // Controls without a font of their own follow their parent's, already scaled.
-        if (HasOwnFont(Control))
-            SetFontHeight(Control, MulDiv(StoredFontHeight(Control), Numerator, Denominator));
     }
+    // Controls without a font of their own, Qt's parts of controls among
+    // them, take their parent's. They are given it, not left to inherit it:
+    // once the window has changed to a screen of another density, Qt 6.4
+    // takes every widget's font as set on it, and hands no new font on.
+    for (QWidget* Widget : Window->findChildren<QWidget*>()) {
+        if (Widget->window() != Window)
+            continue;
+        if (const int Height = Record->FontHeightOf(Widget); Height > 0)
+            SetFontHeight(Widget, MulDiv(Height, Numerator, Denominator));
+    }
+    // A label that never had a text keeps the size hint of the font it had
+    // before (Qt 6.4 renews it on a font change only for text labels);
+    // setting its word wrap anew renews it.
+    for (QLabel* Label : Window->findChildren<QLabel*>())
+        Label->setWordWrap(Label->wordWrap());
     if (Layout.StoresInnerSize) {
-        Window->resize(MulDiv(Window->width(), Numerator, Denominator),
-                       MulDiv(Window->height(), Numerator, Denominator));
+        Window->resize(MulDiv(Record->WindowSize.width(), Numerator, Denominator),
+                       MulDiv(Record->WindowSize.height(), Numerator, Denominator));
     }
+    Record->ScaledAway = Density != LayoutDensity;
     Outcome.ControlsScaled = true;
     return Outcome;
+}
+
+void FollowScreenDensity(QWidget* Window, int BuiltFor, std::function<void(int Density)> Rescale)
+{
+    new TDensityFollower(Window, BuiltFor, std::move(Rescale));
 }
 
 int WindowPixelsPerInch(const QWidget* Window)

@@ -21,10 +21,18 @@
 // fonts' pixel heights are rounded, so a text may grow up to a pixel's worth
 // more than its control; the layouts leave room for that.
 //
+// Each scaling starts from the layout as it was before the first one (kept by
+// ApplyLayoutFonts), so that a window can be scaled again, when it moves to a
+// screen of another density or its screen's density changes
+// (FollowScreenDensity), without building on the scaling before.
+//
 // All rounding goes through MulDiv (halves away from zero).
 #pragma once
 
-class QFont;
+#include <functional>
+
+class QPoint;
+class QScreen;
 class QWidget;
 
 namespace ScreenDensity {
@@ -54,22 +62,34 @@ struct TScaleOutcome {
 // result does not fit an int.
 int MulDiv(int Number, int Numerator, int Denominator);
 
-// The screen's logical pixels per inch (vertical, rounded); needs a
-// QGuiApplication.
-int ScreenPixelsPerInch();
+// The logical pixels per inch (vertical, rounded) of `Screen`, by default of
+// the primary screen; needs a QGuiApplication.
+int ScreenPixelsPerInch(const QScreen* Screen = nullptr);
+
+// The screen that holds `Place`, or the primary screen where none does.
+QScreen* ScreenAt(QPoint Place);
 
 // Turns Qt's own high-DPI scaling off; must run before the QApplication is
 // constructed. Leaves QT_ENABLE_HIGHDPI_SCALING alone if it is already set.
 void DisableToolkitScaling();
 
 // Applies the FontPixelHeightProperty of the window and of its controls,
-// parents before children. Run once, right after setupUi.
+// parents before children, and keeps the layout's geometry and fonts for
+// every later scaling. Run once, right after setupUi.
 void ApplyLayoutFonts(QWidget* Window);
 
-// Scales the freshly built `Window` from LayoutDensity to `Density` (steps 1
+// Scales `Window` from its layout, at LayoutDensity, to `Density` (steps 1
 // and 2 above) and records `Density` as the window's pixels per inch. Does
-// nothing at LayoutDensity.
+// nothing at LayoutDensity to a window that was never scaled to another.
 TScaleOutcome ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout, int Density);
+
+// Calls `Rescale` with the density of the window's screen whenever that
+// density or the window's device pixel ratio differs from the last it was
+// told of, starting from `BuiltFor` and the ratio the window has now: when
+// the window moves to another screen or its screen's density changes. Called
+// after the event that changed it has been handled, so that a size set there
+// is not undone by the system's own resizing of the window.
+void FollowScreenDensity(QWidget* Window, int BuiltFor, std::function<void(int Density)> Rescale);
 
 // The window's own pixels per inch, or the screen's while it holds 0.
 int WindowPixelsPerInch(const QWidget* Window);
