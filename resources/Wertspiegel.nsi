@@ -61,6 +61,15 @@ RequestExecutionLevel user
 
 Name "Wertspiegel"
 OutFile "${OUTFILE}"
+
+; With a certificate, scripts/package-windows defines SIGN as its signing
+; script: the uninstaller is signed before it goes into the installer, which
+; then writes the signed one, and the installer once it is complete.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" --description "Deinstallation von Wertspiegel" "%1"' = 0
+  !finalize '"${SIGN}" --description "Installation von Wertspiegel" "%1"' = 0
+!endif
+
 BrandingText "Wertspiegel ${VERSION}"
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
