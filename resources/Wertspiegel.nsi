@@ -50,6 +50,7 @@ RequestExecutionLevel user
 !define ERROR_SUCCESS_REBOOT_REQUIRED 3010
 ; A volatile key, gone at the restart: files of this copy wait for it.
 !define PENDING_KEY "${UNINST_KEY}\Neustart"
+!define RESTART_FIRST "Wertspiegel wird erst beim nächsten Neustart von Windows ganz entfernt. Bitte starten Sie Windows neu und installieren Sie Wertspiegel danach."
 
 ; Keys above ours that a registry may lack (a new user's has no
 ; Software\Classes\.exe, for one), the deepest first: the installer notes
@@ -332,8 +333,7 @@ Section
   ClearErrors
   EnumRegKey $R0 SHCTX "${PENDING_KEY}" 0
   ${IfNot} ${Errors}
-    !insertmacro StopInstallation ${ERROR_FAIL_NOACTION_REBOOT} \
-      "Wertspiegel wird erst beim nächsten Neustart von Windows ganz entfernt. Bitte starten Sie Windows neu und installieren Sie Wertspiegel danach."
+    !insertmacro StopInstallation ${ERROR_FAIL_NOACTION_REBOOT} "${RESTART_FIRST}"
   ${EndIf}
   ; A copy installed before in this mode goes first, through its own
   ; uninstaller, so that nothing of it is left beside the new one.
@@ -351,8 +351,7 @@ Section
       !insertmacro StopInstallation ${ERROR_SHARING_VIOLATION} \
         "Wertspiegel läuft noch. Bitte schließen Sie Wertspiegel und starten Sie die Installation erneut."
     ${ElseIf} $R2 == ${ERROR_SUCCESS_REBOOT_REQUIRED}
-      !insertmacro StopInstallation ${ERROR_FAIL_NOACTION_REBOOT} \
-        "Wertspiegel wird erst beim nächsten Neustart von Windows ganz entfernt. Bitte starten Sie Windows neu und installieren Sie Wertspiegel danach."
+      !insertmacro StopInstallation ${ERROR_FAIL_NOACTION_REBOOT} "${RESTART_FIRST}"
     ${ElseIf} $R2 != 0
       !insertmacro StopInstallation $R2 \
         "Die installierte Version von Wertspiegel ließ sich nicht entfernen."
@@ -475,10 +474,10 @@ FunctionEnd
 Section Uninstall
   ; It may have been started while the confirmation was shown.
   Call un.CloseRunningCopy
-  ; A file that is still in use (read by a virus scanner, or loaded by a copy
-  ; started before copies marked that they run) goes at the next restart of
-  ; Windows, and sets the reboot flag. Files of an earlier removal that wait
-  ; for it count as well.
+  ; A file that is still in use (read by a virus scanner, or loaded by an
+  ; older copy, which marks nothing) goes at the next restart of Windows and
+  ; sets the reboot flag. Files of an earlier removal that wait for it count
+  ; as well.
   !include "${UNFILES}"
   StrCpy $R5 0
   ${If} ${RebootFlag}
