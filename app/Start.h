@@ -1,7 +1,8 @@
 #pragma once
 // What the start asks of the system before any window: where DLLs come from,
-// where --help and --version are written, whether a display can be reached,
-// how a start that fails is told, and which folder the program stays in.
+// how a running copy makes itself known, where --help and --version are
+// written, whether a display can be reached, how a start that fails is told,
+// and which folder the program stays in.
 // StartPosix.cpp and StartWindows.cpp, one per system.
 #include <QString>
 #include <QtGlobal>
@@ -13,6 +14,12 @@
 // program is started on a file from Explorer: taken out of the search, with
 // PATH, before anything is loaded on demand. Elsewhere nothing to do.
 void KeepDllSearchToTheSystem();
+
+// On Windows the installer and the uninstaller must not replace or remove the
+// files of a running copy: the program holds a named mutex ("Wertspiegel.Running",
+// in its session's and in the global namespace, the name that
+// resources/Wertspiegel.nsi looks for) until it ends. Elsewhere nothing to do.
+void MarkRunning();
 
 // Once the working folder has served a relative file argument: on Windows the
 // program moves to its own folder, so that nothing holds the one it was

@@ -6,6 +6,8 @@
 
 void KeepDllSearchToTheSystem() {}
 
+void MarkRunning() {}
+
 void LeaveWorkingFolder() {}
 
 void ConnectToCallersConsole() {}

@@ -30,6 +30,18 @@ void KeepDllSearchToTheSystem()
     SetDllDirectoryW(L"");
 }
 
+void MarkRunning()
+{
+    // The handles stay open until the process ends, which closes them, also
+    // when it ends abnormally. The session's namespace is the one an installer
+    // in this session sees (elevated or not), the global one is seen from the
+    // other sessions (another user switched to). Either may fail (another
+    // user's mutex of that name, which this user may not open): the other one
+    // still tells.
+    CreateMutexW(nullptr, FALSE, L"Local\\Wertspiegel.Running");
+    CreateMutexW(nullptr, FALSE, L"Global\\Wertspiegel.Running");
+}
+
 void LeaveWorkingFolder()
 {
     std::vector<wchar_t> Path(MAX_PATH);

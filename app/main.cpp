@@ -50,6 +50,8 @@ void StartNoBusOfItsOwn()
 int main(int argc, char* argv[])
 {
     KeepDllSearchToTheSystem();
+    // From the first moment: the process holds its DLLs from here on.
+    MarkRunning();
     // Read before QApplication, which needs a display: --help and --version must not.
     const TCommandLine CommandLine = ParseCommandLine(ProgramArguments(argc, argv));
     if (CommandLine.Done) {

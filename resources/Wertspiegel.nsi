@@ -30,6 +30,28 @@ RequestExecutionLevel user
 ; ShellExecute's answer when a program needs an administrator's rights.
 !define ERROR_ELEVATION_REQUIRED 740
 
+; The context menu's own verb for program files. Explorer shows no "Öffnen
+; mit" for them; SystemFileAssociations adds to what a type offers, beside
+; the type's own handler, which stays as it is.
+!define VERB_KEY "Software\Classes\SystemFileAssociations\.exe\shell\Wertspiegel"
+
+; A running Wertspiegel holds this mutex, in its session's and in the global
+; namespace (app/StartWindows.cpp): its files are neither replaced nor removed.
+!define RUNNING_MUTEX "Wertspiegel.Running"
+; Exit codes of a silent run that stops, Windows' own for the case:
+; the program's files are in use by a running copy;
+!define ERROR_SHARING_VIOLATION 32
+; the folder for all users does not lie under Program Files;
+!define ERROR_DIRECTORY 267
+; files of a removed copy wait for Windows' restart: an installation now would
+; lose its own files of the same names then;
+!define ERROR_FAIL_NOACTION_REBOOT 350
+; removed, but a file still in use goes at Windows' next restart.
+!define ERROR_SUCCESS_REBOOT_REQUIRED 3010
+; A volatile key, gone at the restart: files of this copy wait for it.
+!define PENDING_KEY "${UNINST_KEY}\Neustart"
+!define RESTART_FIRST "Wertspiegel wird erst beim nächsten Neustart von Windows ganz entfernt. Bitte starten Sie Windows neu und installieren Sie Wertspiegel danach."
+
 ; Keys above ours that a registry may lack (a new user's has no
 ; Software\Classes\.exe, for one), the deepest first: the installer notes
 ; which of them it makes (and whether it makes the folder that holds the
@@ -38,9 +60,14 @@ RequestExecutionLevel user
   !insertmacro ${DO} 0 "${OPENWITH_KEY}"
   !insertmacro ${DO} 1 "Software\Classes\.exe"
   !insertmacro ${DO} 2 "Software\Classes\Applications"
-  !insertmacro ${DO} 3 "Software\Classes"
-  !insertmacro ${DO} 4 "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+  !insertmacro ${DO} 3 "Software\Classes\SystemFileAssociations\.exe\shell"
+  !insertmacro ${DO} 4 "Software\Classes\SystemFileAssociations\.exe"
+  !insertmacro ${DO} 5 "Software\Classes\SystemFileAssociations"
+  !insertmacro ${DO} 6 "Software\Classes"
+  !insertmacro ${DO} 7 "Software\Microsoft\Windows\CurrentVersion\Uninstall"
 !macroend
+; The place in "Created" of the note for the folder above the program's.
+!define PARENT_FOLDER_NOTE 8
 ; $R1 gets "+" for a key that is missing, "-" for one that is there.
 !macro NoteParentKey N KEY
   ClearErrors
@@ -95,6 +122,7 @@ Var DirGiven ; 1 when /D= chose the folder
 Var RadioAll
 
 Page custom ModePage ModePageLeave
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -136,6 +164,74 @@ Page custom ModePage ModePageLeave
 !insertmacro ReadMode ""
 !insertmacro ReadMode "un."
 
+; $0 = 1 while a copy of Wertspiegel runs, in this session or in another.
+!macro FindMutex NAMESPACE
+  ; SYNCHRONIZE is all it takes to open it.
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${NAMESPACE}\${RUNNING_MUTEX}") p .r1 ?e'
+  Pop $2
+  ${If} $1 != 0
+    System::Call 'kernel32::CloseHandle(p r1)'
+    StrCpy $0 1
+  ${ElseIf} $2 = 5
+    ; ERROR_ACCESS_DENIED: another user's copy, which this one may not open.
+    StrCpy $0 1
+  ${EndIf}
+!macroend
+!macro RunningCopy un
+  Function ${un}IsRunning
+    StrCpy $0 0
+    !insertmacro FindMutex Local
+    !insertmacro FindMutex Global
+  FunctionEnd
+
+  ; Returns once no copy runs. The user is asked to close it, and may give
+  ; up; a silent run ends at once, having changed nothing.
+  Function ${un}CloseRunningCopy
+    ${Do}
+      Call ${un}IsRunning
+      ${If} $0 == 0
+        Return
+      ${EndIf}
+      ${If} ${Silent}
+        SetErrorLevel ${ERROR_SHARING_VIOLATION}
+        Quit
+      ${EndIf}
+      MessageBox MB_ICONEXCLAMATION|MB_RETRYCANCEL|MB_SETFOREGROUND \
+        "Wertspiegel läuft noch. Bitte schließen Sie Wertspiegel und wählen Sie dann „Wiederholen“." \
+        IDRETRY again
+      SetErrorLevel 1 ; cancelled by the user
+      Quit
+      again:
+    ${Loop}
+  FunctionEnd
+!macroend
+!insertmacro RunningCopy ""
+!insertmacro RunningCopy "un."
+
+; $0 = 1 when the folder lies under Program Files (not the folder itself), as
+; the path reads once "." and ".." are resolved. Only there do its files get
+; permissions that users cannot change (administrators and the system write,
+; users read and run); in a folder of the user's choice they would inherit
+; what the folders above allow, which on C:\ is writing for every user: any
+; user could replace a DLL that an administrator runs later.
+Function InProgramFiles
+  StrCpy $0 0
+  System::Call 'kernel32::GetFullPathNameW(w "$INSTDIR", i ${NSIS_MAX_STRLEN}, w .r1, p 0) i .r2'
+  ${If} $2 > 0
+  ${AndIf} $2 < ${NSIS_MAX_STRLEN}
+    StrLen $3 "$PROGRAMFILES64\"
+    StrCpy $2 $1 $3
+    StrCpy $4 $1 "" $3
+    ; StrCmp takes no account of case, as Windows does not.
+    ${If} $2 == "$PROGRAMFILES64\"
+    ${AndIf} $4 != ""
+      StrCpy $0 1
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+!define NOT_IN_PROGRAM_FILES "Für alle Benutzer lässt sich Wertspiegel nur in einen Ordner unter „$PROGRAMFILES64“ installieren: Nur dort können Benutzer ohne Administratorrechte die Dateien des Programms nicht verändern.$\r$\n$\r$\nBitte wählen Sie einen Ordner darin, oder installieren Sie Wertspiegel nur für sich."
+
 Function ApplyMode
   ${If} $Mode == AllUsers
     SetShellVarContext all
@@ -168,7 +264,13 @@ Function .onInit
       SetErrorLevel ${ERROR_ELEVATION_REQUIRED}
       Quit
     ${EndIf}
+    Call InProgramFiles
+    ${If} $0 != 1
+      SetErrorLevel ${ERROR_DIRECTORY}
+      Quit
+    ${EndIf}
   ${EndIf}
+  Call CloseRunningCopy
 FunctionEnd
 
 Function ModePage
@@ -214,13 +316,55 @@ Function ModePageLeave
   Call ApplyMode
 FunctionEnd
 
+Function DirectoryPageLeave
+  ${If} $Mode == AllUsers
+    Call InProgramFiles
+    ${If} $0 != 1
+      MessageBox MB_ICONEXCLAMATION|MB_OK "${NOT_IN_PROGRAM_FILES}"
+      Abort
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; Ends the installation before anything is written, with CODE in a silent run
+; and with TEXT for the user.
+!macro StopInstallation CODE TEXT
+  ${IfNot} ${Silent}
+    MessageBox MB_ICONEXCLAMATION|MB_OK "${TEXT}"
+  ${EndIf}
+  SetErrorLevel ${CODE}
+  Quit
+!macroend
+
 Section
+  ; It may have been started while the pages were shown.
+  Call CloseRunningCopy
+  ClearErrors
+  EnumRegKey $R0 SHCTX "${PENDING_KEY}" 0
+  ${IfNot} ${Errors}
+    !insertmacro StopInstallation ${ERROR_FAIL_NOACTION_REBOOT} "${RESTART_FIRST}"
+  ${EndIf}
   ; A copy installed before in this mode goes first, through its own
   ; uninstaller, so that nothing of it is left beside the new one.
   ReadRegStr $R0 SHCTX "${UNINST_KEY}" "InstallLocation"
   ${If} $R0 != ""
   ${AndIf} ${FileExists} "$R0\${UNINSTALLER}"
-    ExecWait '"$R0\${UNINSTALLER}" /S /$Mode _?=$R0'
+    ; Run from a copy, as the uninstaller runs itself, so that it removes its
+    ; own file too and its exit code says how it went.
+    InitPluginsDir
+    CopyFiles /SILENT "$R0\${UNINSTALLER}" "$PLUGINSDIR\${UNINSTALLER}"
+    StrCpy $R2 ""
+    ExecWait '"$PLUGINSDIR\${UNINSTALLER}" /S /$Mode _?=$R0' $R2
+    Delete "$PLUGINSDIR\${UNINSTALLER}"
+    ${If} $R2 == ${ERROR_SHARING_VIOLATION}
+      !insertmacro StopInstallation ${ERROR_SHARING_VIOLATION} \
+        "Wertspiegel läuft noch. Bitte schließen Sie Wertspiegel und starten Sie die Installation erneut."
+    ${ElseIf} $R2 == ${ERROR_SUCCESS_REBOOT_REQUIRED}
+      !insertmacro StopInstallation ${ERROR_FAIL_NOACTION_REBOOT} "${RESTART_FIRST}"
+    ${ElseIf} $R2 != 0
+      !insertmacro StopInstallation $R2 \
+        "Die installierte Version von Wertspiegel ließ sich nicht entfernen."
+    ${EndIf}
     Delete "$R0\${UNINSTALLER}"
     RMDir "$R0"
   ${EndIf}
@@ -244,8 +388,11 @@ Section
   WriteRegStr SHCTX "${UNINST_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr SHCTX "${UNINST_KEY}" "DisplayIcon" '"$INSTDIR\Wertspiegel.exe",0'
   WriteRegStr SHCTX "${UNINST_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr SHCTX "${UNINST_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}" /$Mode'
-  WriteRegStr SHCTX "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /$Mode /S'
+  ; _?= (last, without quotes): the uninstaller starts in place, where it can
+  ; still end with an exit code (a running copy, elevation needed), and then
+  ; goes on from a copy of itself in the temporary folder.
+  WriteRegStr SHCTX "${UNINST_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}" /$Mode _?=$INSTDIR'
+  WriteRegStr SHCTX "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /$Mode /S _?=$INSTDIR'
   WriteRegDWORD SHCTX "${UNINST_KEY}" "EstimatedSize" ${SIZE_KB}
   WriteRegDWORD SHCTX "${UNINST_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINST_KEY}" "NoRepair" 1
@@ -258,6 +405,13 @@ Section
   WriteRegStr SHCTX "${APP_KEY}\shell\open\command" "" '"$INSTDIR\Wertspiegel.exe" "%1"'
   WriteRegStr SHCTX "${APP_KEY}\SupportedTypes" ".exe" ""
   WriteRegStr SHCTX "${OPENWITH_KEY}\Wertspiegel.exe" "" ""
+
+  ; The context menu of program files, with the program's icon; offered for
+  ; one file at a time, since the program checks one.
+  WriteRegStr SHCTX "${VERB_KEY}" "" "Hash-Wert mit Wertspiegel ermitteln"
+  WriteRegStr SHCTX "${VERB_KEY}" "Icon" '"$INSTDIR\Wertspiegel.exe",0'
+  WriteRegStr SHCTX "${VERB_KEY}" "MultiSelectModel" "Single"
+  WriteRegStr SHCTX "${VERB_KEY}\command" "" '"$INSTDIR\Wertspiegel.exe" "%1"'
   ; SHCNE_ASSOCCHANGED: Explorer reads the associations again.
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
@@ -291,6 +445,20 @@ Function un.onInit
   ${Else}
     SetShellVarContext current
   ${EndIf}
+  Call un.CloseRunningCopy
+  ; Started in place (UninstallString's _?=): what could stop it has been
+  ; asked, in time for the exit code. The rest goes on from the copy of
+  ; itself in the temporary folder that the uninstaller makes when started
+  ; without _?=, so that it can remove its own file.
+  ${If} $EXEDIR == $INSTDIR
+    StrCpy $R0 "/$Mode"
+    ${If} ${Silent}
+      StrCpy $R0 "$R0 /S"
+    ${EndIf}
+    Exec '"$EXEPATH" $R0'
+    SetErrorLevel 0
+    Quit
+  ${EndIf}
 FunctionEnd
 
 ; Deletes the key $R0 of SHCTX when it holds neither keys nor values, so
@@ -313,23 +481,75 @@ Function un.DeleteBareKey
 FunctionEnd
 
 Section Uninstall
+  ; It may have been started while the confirmation was shown.
+  Call un.CloseRunningCopy
+  ; A file that is still in use (read by a virus scanner, or loaded by an
+  ; older copy, which marks nothing) goes at the next restart of Windows and
+  ; sets the reboot flag. Files of an earlier removal that wait for it count
+  ; as well.
   !include "${UNFILES}"
-  Delete "$INSTDIR\${UNINSTALLER}"
-  RMDir "$INSTDIR"
-  Delete "$SMPROGRAMS\Wertspiegel.lnk"
-
-  ReadRegStr $R1 SHCTX "${UNINST_KEY}" "Created"
-  ; The folder above the program's, such as a user's Programs, if the
-  ; installer made it and it is empty again.
-  StrCpy $R2 $R1 1 5
-  ${If} $R2 == "+"
-    ${GetParent} $INSTDIR $R0
-    RMDir $R0
+  StrCpy $R5 0
+  ${If} ${RebootFlag}
+    StrCpy $R5 1
   ${EndIf}
-  DeleteRegKey SHCTX "${UNINST_KEY}"
+  ClearErrors
+  EnumRegKey $R0 SHCTX "${PENDING_KEY}" 0
+  ${IfNot} ${Errors}
+    StrCpy $R5 1
+  ${EndIf}
+
+  Delete "$SMPROGRAMS\Wertspiegel.lnk"
   DeleteRegKey SHCTX "${APP_KEY}"
   DeleteRegKey SHCTX "${OPENWITH_KEY}\Wertspiegel.exe"
-  !insertmacro ParentKeys DropParentKey
+  DeleteRegKey SHCTX "${VERB_KEY}"
+  ${If} $R5 == 1
+    ; The uninstaller and its entry in the installed apps stay until the
+    ; files are gone: run again after the restart, it removes the rest. Until
+    ; then the installer waits for the restart too (the volatile key), since
+    ; the restart would delete its new files of the same names.
+    ; HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER, as a 64-bit handle;
+    ; REG_OPTION_VOLATILE; KEY_WRITE in the 64-bit view.
+    ${If} $Mode == AllUsers
+      StrCpy $R3 -2147483646
+    ${Else}
+      StrCpy $R3 -2147483647
+    ${EndIf}
+    System::Call 'advapi32::RegCreateKeyExW(p R3, w "${PENDING_KEY}", i 0, p 0, i 1, i 0x20106, p 0, *p .r1, p 0) i .r2'
+    ${If} $2 = 0
+      System::Call 'advapi32::RegCloseKey(p r1)'
+    ${EndIf}
+    ${IfNot} ${Silent}
+      ; Only an administrator's uninstaller can have them deleted at the restart.
+      ${If} $Mode == AllUsers
+        MessageBox MB_ICONINFORMATION|MB_OK "Einige Dateien von Wertspiegel sind noch in Gebrauch; sie werden beim nächsten Neustart von Windows entfernt. Deinstallieren Sie Wertspiegel danach noch einmal, um auch seinen Eintrag in der Liste der Apps zu entfernen."
+      ${Else}
+        MessageBox MB_ICONINFORMATION|MB_OK "Einige Dateien von Wertspiegel sind noch in Gebrauch und bleiben vorerst. Deinstallieren Sie Wertspiegel nach einem Neustart von Windows noch einmal, um sie und seinen Eintrag in der Liste der Apps zu entfernen."
+      ${EndIf}
+    ${EndIf}
+    SetErrorLevel ${ERROR_SUCCESS_REBOOT_REQUIRED}
+  ${Else}
+    ; The first stage and the stub that started this copy have ended by now,
+    ; as a rule: the uninstaller's file is given a moment all the same.
+    ${For} $R0 1 20
+      Delete "$INSTDIR\${UNINSTALLER}"
+      ${IfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+        ${ExitFor}
+      ${EndIf}
+      Sleep 100
+    ${Next}
+    RMDir "$INSTDIR"
+
+    ReadRegStr $R1 SHCTX "${UNINST_KEY}" "Created"
+    ; The folder above the program's, such as a user's Programs, if the
+    ; installer made it and it is empty again.
+    StrCpy $R2 $R1 1 ${PARENT_FOLDER_NOTE}
+    ${If} $R2 == "+"
+      ${GetParent} $INSTDIR $R0
+      RMDir $R0
+    ${EndIf}
+    DeleteRegKey SHCTX "${UNINST_KEY}"
+    !insertmacro ParentKeys DropParentKey
+  ${EndIf}
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 
   ; The uninstaller runs as a copy in the temporary folder, which NSIS marks
