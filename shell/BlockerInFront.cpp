@@ -1,5 +1,6 @@
 // The window that blocks the others keeps the keys.
 #include "AppShell.h"
+#include "AttachedHelper.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -70,6 +71,5 @@ private:
 
 void KeepBlockerInFront(QApplication& App)
 {
-    if (!App.findChild<TBlockerInFront*>(QStringLiteral("BlockerInFront"), Qt::FindDirectChildrenOnly))
-        new TBlockerInFront(App);
+    AttachedHelper<TBlockerInFront>(&App, [&App] { return new TBlockerInFront(App); });
 }

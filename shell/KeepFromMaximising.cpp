@@ -1,6 +1,7 @@
 // Windows of fixed size that a title bar, a window manager or a compositor
 // maximised, made full-screen or minimised all the same.
 #include "AppShell.h"
+#include "AttachedHelper.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -85,6 +86,5 @@ private:
 
 void KeepFromMaximising(QWidget* Window)
 {
-    if (!Window->findChild<TMaximiseUndoer*>(QStringLiteral("MaximiseUndoer"), Qt::FindDirectChildrenOnly))
-        new TMaximiseUndoer(Window);
+    AttachedHelper<TMaximiseUndoer>(Window, [Window] { return new TMaximiseUndoer(Window); });
 }

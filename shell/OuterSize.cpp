@@ -1,6 +1,7 @@
 // Outer sizes and places that count the window frame, kept true to the frame
 // as the window manager reports it (WindowFrame.h).
 #include "AppShell.h"
+#include "AttachedHelper.h"
 #include "WindowFrame.h"
 
 #include <QAbstractNativeEventFilter>
@@ -47,9 +48,7 @@ public:
 
     static TOuterSizeKeeper* Of(QWidget* Window)
     {
-        auto* Keeper = Window->findChild<TOuterSizeKeeper*>(QStringLiteral("OuterSizeKeeper"),
-                                                           Qt::FindDirectChildrenOnly);
-        return Keeper ? Keeper : new TOuterSizeKeeper(Window);
+        return AttachedHelper<TOuterSizeKeeper>(Window, [Window] { return new TOuterSizeKeeper(Window); });
     }
 
     void SetSize(QSize Size)

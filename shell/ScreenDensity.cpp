@@ -1,4 +1,5 @@
 #include "ScreenDensity.h"
+#include "AttachedHelper.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -156,8 +157,7 @@ public:
 
     static TLayoutRecord* Of(QWidget* Window)
     {
-        auto* Record = Window->findChild<TLayoutRecord*>(QStringLiteral("LayoutRecord"), Qt::FindDirectChildrenOnly);
-        return Record ? Record : new TLayoutRecord(Window);
+        return AttachedHelper<TLayoutRecord>(Window, [Window] { return new TLayoutRecord(Window); });
     }
 
     // The layout's font height of `Widget`, its own or the nearest parent's

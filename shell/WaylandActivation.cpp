@@ -2,6 +2,7 @@
 // button event the compositor sends the program, also those Qt then drops for
 // a blocked window. Their listeners run where Qt dispatches its events.
 #include "WaylandActivation.h"
+#include "AttachedHelper.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -168,8 +169,21 @@ private:
 
     static constexpr wl_registry_listener RegistryListener{Global, GlobalRemove};
     static constexpr wl_seat_listener SeatListener{Capabilities, SeatName};
-    static constexpr wl_pointer_listener PointerListener{
-        Enter, Leave, Motion, Button, Axis, Frame, AxisSource, AxisStop, AxisDiscrete, nullptr};
+    // By member: libwayland adds events to the listener (1.23 has one more
+    // than 1.21), and the ones not named here stay null.
+    static constexpr wl_pointer_listener PointerListener = [] {
+        wl_pointer_listener Listener{};
+        Listener.enter = Enter;
+        Listener.leave = Leave;
+        Listener.motion = Motion;
+        Listener.button = Button;
+        Listener.axis = Axis;
+        Listener.frame = Frame;
+        Listener.axis_source = AxisSource;
+        Listener.axis_stop = AxisStop;
+        Listener.axis_discrete = AxisDiscrete;
+        return Listener;
+    }();
     static constexpr xdg_activation_token_v1_listener TokenListener{Done};
 
     wl_display* Connection;
@@ -186,7 +200,7 @@ private:
 
 TWaylandInput* Input()
 {
-    return qApp ? qApp->findChild<TWaylandInput*>(QStringLiteral("WaylandInput"), Qt::FindDirectChildrenOnly) : nullptr;
+    return FindAttached<TWaylandInput>(qApp);
 }
 
 } // namespace

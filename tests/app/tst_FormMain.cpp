@@ -2,6 +2,7 @@
 // layout and first look, keyboard, the workflow states, digests, failures,
 // message boxes and the default exception display.
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListView>
@@ -765,7 +766,13 @@ private slots:
         QCOMPARE(D->acceptMode(), QFileDialog::AcceptOpen);
         // "*" for both: the dialog's own filter lists the program files (tst_OpenDialog).
         QCOMPARE(D->nameFilters(), (QStringList{QStringLiteral("Programmdateien (*)"), QStringLiteral("Alle Dateien (*)")}));
-        QCOMPARE(D->selectedNameFilter(), QStringLiteral("Programmdateien")); // shown without its patterns
+        // Shown without its patterns. What selectedNameFilter() returns for a
+        // hidden pattern differs between Qt versions (6.4: the shown text, 6.8:
+        // the whole filter): the combo box is what the user reads.
+        const auto* Types = D->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(Types);
+        QCOMPARE(Types->currentText(), QStringLiteral("Programmdateien"));
+        QCOMPARE(Types->itemText(1), QStringLiteral("Alle Dateien"));
         QVERIFY(D->defaultSuffix().isEmpty()); // Qt's own would append to every name without a dot
         QVERIFY(D->testOption(QFileDialog::DontUseNativeDialog));
         QVERIFY(D->isSizeGripEnabled());

@@ -107,7 +107,7 @@ class TWindowScreensTest : public QObject {
     // The window as a person sees it, once Qt has settled what it was told.
     TLook Settled(QWidget* Window)
     {
-        QApplication::setActiveWindow(Window);
+        MakeActive(Window);
         [[maybe_unused]] const bool Active = QTest::qWaitForWindowActive(Window);
         QTest::qWait(50);
         return LookAt(Window);

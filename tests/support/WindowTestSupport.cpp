@@ -33,10 +33,24 @@ void QuietenOffscreenWarnings()
     PreviousHandler = qInstallMessageHandler(QuietHandler);
 }
 
+void MakeActive(QWidget* Window)
+{
+    // Deprecated from Qt 6.5 on for programs, which should ask the platform;
+    // a test on a platform without a window manager needs the direct way.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+#endif
+    QApplication::setActiveWindow(Window);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    QT_WARNING_POP
+#endif
+}
+
 bool ShowActive(QWidget* Window)
 {
     Window->show();
-    QApplication::setActiveWindow(Window);
+    MakeActive(Window);
     return QTest::qWaitForWindowActive(Window);
 }
 

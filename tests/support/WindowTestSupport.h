@@ -17,6 +17,11 @@ class QWidget;
 void QuietenOffscreenWarnings();
 bool IsOffscreenWarning(const QString& Message);
 
+// Makes Window the application's active window at once. The offscreen platform
+// hands the activation back to no window once a dialog has gone, and a
+// request to activate (QWidget::activateWindow) does nothing there while it
+// still counts the window as focused.
+void MakeActive(QWidget* Window);
 // Shows Window and makes it the active one; false when it never became active.
 [[nodiscard]] bool ShowActive(QWidget* Window);
 
