@@ -1,5 +1,6 @@
 # Sourced by the scripts that build, test or package: installs with apt-get whatever of the
-# build and test dependencies is missing (Debian 12, run as root), and tells the program's version.
+# build and test dependencies is missing (Debian 12 or 13, run as root), and tells the program's version.
+# The packages are named alike on both releases.
 wertspiegel_packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -9,6 +10,9 @@ wertspiegel_packages=(
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool
   mutter qt6-wayland dbus dbus-user-session
 )
+# What the tests of the Linux build need beyond that: KDE's compositor, and
+# OpenSSL as the digest tool's oracle.
+wertspiegel_test_packages=(kwin-wayland openssl)
 
 # The program's version, from the top CMakeLists.txt.
 wertspiegel_version() {

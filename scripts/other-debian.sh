@@ -1,11 +1,8 @@
 # Sourced by scripts/test: the other supported Debian release (13 on a Debian 12
 # machine, 12 on a Debian 13 one) as a root made with debootstrap from Debian's
-# archive, kept in the cache outside the clone and brought up to date with
-# apt-get whenever it is used. Everything that runs in it runs in a mount and
-# PID namespace of its own: when the run ends, also on a failure or an
-# interrupt, its mounts go with the namespace and its processes are killed, so
-# that nothing of the root is left mounted or running. The machine's own
-# packages are not touched.
+# archive, kept in the cache outside the clone (scripts/windows-qt.sh) and
+# brought up to date with apt-get whenever it is used; scripts/in-debian-root
+# runs commands in it. The machine's own packages are not touched.
 
 # The Debian releases the program is built and tested on.
 wertspiegel_this_debian() {
@@ -37,31 +34,6 @@ wertspiegel_debian_mirror() {
 
 wertspiegel_other_root() {
   echo "$(wertspiegel_cache_dir)/debian-$(wertspiegel_debian_number "$1")-root"
-}
-
-# wertspiegel_in_root <root> <command...>: runs the command in the root as
-# root, with a clean environment, the clone at /src and fresh /tmp and /run.
-wertspiegel_in_root() {
-  local root=$1
-  shift
-  # --kill-child: the namespace's processes die with unshare, also when it is
-  # killed; its first process is the shell below, whose end ends them all.
-  unshare --mount --pid --fork --kill-child=SIGKILL --propagation private -- \
-    bash -euo pipefail -c '
-      root=$1 src=$2; shift 2
-      mount -t proc proc "$root/proc"
-      mount --rbind /sys "$root/sys"
-      mount --rbind /dev "$root/dev"
-      mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-      mount -t tmpfs -o mode=755 tmpfs "$root/run"
-      mkdir -p "$root/src" "$root/dev/shm"
-      mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-      mount --bind "$src" "$root/src"
-      cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-      chroot "$root" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-        LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" WERTSPIEGEL_APT_LOCK_TIMEOUT="${WERTSPIEGEL_APT_LOCK_TIMEOUT:-300}" \
-        "$@"
-    ' _ "$root" "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)" "$@"
 }
 
 # Makes the root if the cache has none, else brings it up to date; prints its path.
