@@ -75,10 +75,13 @@ void TFormProgress::ScaleTo(int Density)
     QFont Font(QStringLiteral("Arial"));
     Font.setPixelSize(Px(13));
     setFont(Font);
-    // Given to each control as well: once the window has changed screens,
-    // Qt 6.4 no longer hands a window's new font on to its controls.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.4 only (Debian 12): given to each control as well, since once the
+    // window has changed screens Qt 6.4 no longer hands a window's new font on
+    // to its controls. Qt 6.8 does.
     for (QWidget* Control : std::initializer_list<QWidget*>{LabelFile, ProgressBar, LabelSpeed, LabelTimeLeft, ButtonCancel})
         Control->setFont(Font);
+#endif
     LabelFile->setText(QStringLiteral("Datei: ")
                        + LabelFile->fontMetrics().elidedText(FileName, Qt::ElideMiddle, Px(360)));
     ProgressBar->setMinimumWidth(Px(360));

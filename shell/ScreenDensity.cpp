@@ -290,18 +290,25 @@ TScaleOutcome ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout
             Control.Widget->setGeometry(ScaledGeometry(Control.Geometry, Numerator, Denominator));
         }
     }
-    // Controls without a font of their own, Qt's parts of controls among
-    // them, take their parent's. They are given it, not left to inherit it:
-    // once the window has changed to a screen of another density, Qt 6.4
-    // takes every widget's font as set on it, and hands no new font on.
+    // Controls with a font of their own get theirs scaled; the others, Qt's
+    // parts of controls among them, take their parent's.
     for (QWidget* Widget : Window->findChildren<QWidget*>()) {
         if (Widget->window() != Window)
             continue;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (!HasOwnFont(Widget))
+            continue;
+#else
+        // Qt 6.4 only (Debian 12): once the window has changed to a screen of
+        // another density, Qt 6.4 takes every widget's font as set on it and
+        // hands no new font on, so those without one of their own are given
+        // their parent's too. Qt 6.8 hands it on.
+#endif
         if (const int Height = Record->FontHeightOf(Widget); Height > 0)
             SetFontHeight(Widget, MulDiv(Height, Numerator, Denominator));
     }
     // A label that never had a text keeps the size hint of the font it had
-    // before (Qt 6.4 renews it on a font change only for text labels);
+    // before (Qt 6.4 and 6.8 renew it on a font change only for text labels);
     // setting its word wrap anew renews it.
     for (QLabel* Label : Window->findChildren<QLabel*>())
         Label->setWordWrap(Label->wordWrap());
