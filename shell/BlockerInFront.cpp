@@ -20,6 +20,11 @@ namespace {
 // window that was minimised comes back the same way: the compositor then
 // activates its owner (KWin), or the next click on the owner does (mutter);
 // xdg-shell never tells a client that it was minimised.
+// Qt 6.8 announces its modal windows to the compositor (xdg_dialog_v1), and
+// KWin 6 and mutter 48 then keep the keys with them by themselves, so that none
+// of this comes into play for them there. It stays on Qt 6.8 all the same: the
+// progress window is not modal to Qt, and a compositor without that protocol
+// (sway) still activates a blocked window.
 class TBlockerInFront : public QObject {
 public:
     explicit TBlockerInFront(QApplication& App) : QObject(&App)

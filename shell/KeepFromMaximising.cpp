@@ -1,5 +1,5 @@
 // Windows of fixed size that a title bar, a window manager or a compositor
-// maximised, made full-screen or minimised all the same.
+// maximised, made full-screen, minimised or sized otherwise all the same.
 #include "AppShell.h"
 #include "AttachedHelper.h"
 
@@ -34,6 +34,11 @@ protected:
             if (Fixed() && !(Target->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
                 && Target->size() == Target->minimumSize())
                 Place = Target->geometry().topLeft();
+            // KWin 6 sizes a new window to the geometry it first saw, which with
+            // Qt 6.8's own title bar lacks the bar, and Qt fits the contents and
+            // the bar into that size: the box comes up cut off.
+            if (Event->type() == QEvent::Resize && Fixed() && Target->size() != Target->minimumSize())
+                QMetaObject::invokeMethod(this, &TMaximiseUndoer::Resize, Qt::QueuedConnection);
             break;
         case QEvent::WindowStateChange:
             // After the platform is done with the change: it may still apply
@@ -60,6 +65,14 @@ private:
         const QRect Wanted(Place.value_or(Target->geometry().topLeft()), Target->minimumSize());
         if (Target->geometry() != Wanted)
             Target->setGeometry(Wanted);
+    }
+
+    void Resize()
+    {
+        if (!Target || !Fixed() || Target->size() == Target->minimumSize()
+            || (Target->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            return;
+        Target->resize(Target->minimumSize());
     }
 
     // Only where the platform reports the state (X11): on Wayland a client

@@ -15,6 +15,8 @@ void WatchButtonPresses(QApplication& App, std::function<void()> OnPress);
 // Asks the compositor to activate Window with a token from the last button press,
 // if that press went to the window that has the keys now. Qt asks with the serial
 // of the last event it saw, after a click the release; mutter grants only the
-// press's. False where this cannot be asked (not Wayland, no such press, no
-// xdg_activation_v1): then Qt's own request is what remains.
+// press's. Qt 6.8 still does so (seen in the protocol log under mutter 48, which
+// then leaves the keys with the main window during a computation), so this is
+// kept on every Qt version. False where this cannot be asked (not Wayland, no
+// such press, no xdg_activation_v1): then Qt's own request is what remains.
 bool ActivateFromLastPress(QWidget* Window);

@@ -4,7 +4,8 @@
 // come back at once to the size and place it had. The offscreen platform, like
 // a compositor, maximises whatever the window's maximum size says. The same for
 // full screen, and for minimise, which a window manager offers on them all the
-// same (openbox, KWin) and which would leave the main window visible but dead.
+// same (openbox, KWin) and which would leave the main window visible but dead;
+// and for a size the platform gives them of its own, as KWin 6 does at first.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <chrono>
 #include <functional>
@@ -33,7 +35,7 @@ struct TProbe {
     bool Found = false;
     QString Class;
     QRect Before, After;
-    bool SawState = false;   // the platform did maximise (or minimise...) it
+    bool SawState = false;   // the platform did maximise (minimise, resize...) it
     bool StateAfter = false; // and it still is
 };
 
@@ -75,12 +77,21 @@ private:
         Probe.Class = QString::fromLatin1(Window->metaObject()->className());
         Probe.Before = Window->geometry();
         QWindow* Handle = Window->windowHandle();
-        Connection = connect(Handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState Now) {
-            if (Now == State)
-                Probe.SawState = true;
-        });
+        if (State != Qt::WindowNoState)
+            Connection = connect(Handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState Now) {
+                if (Now == State)
+                    Probe.SawState = true;
+            });
         Asked.start();
-        Handle->setWindowStates(State);
+        if (State == Qt::WindowNoState) {
+            // KWin 6's first size: the window without Qt's title bar (6 x 33 on
+            // Wayland), into which Qt fits contents and bar alike.
+            QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+                Handle, QRect(Handle->geometry().topLeft(), Handle->geometry().size() - QSize(6, 33)));
+            Probe.SawState = Window->size() != Probe.Before.size();
+        } else {
+            Handle->setWindowStates(State);
+        }
     }
 
     // Without an answer the time runs out, and the window is seen as it stayed;
@@ -155,6 +166,7 @@ private slots:
         for (const char* Case : {"About", "Informationen", "progress"}) {
             QTest::addRow("%s, minimised", Case) << QString::fromLatin1(Case) << Qt::WindowMinimized;
             QTest::addRow("%s, full screen", Case) << QString::fromLatin1(Case) << Qt::WindowFullScreen;
+            QTest::addRow("%s, sized by the platform", Case) << QString::fromLatin1(Case) << Qt::WindowNoState;
         }
     }
 

@@ -12,8 +12,10 @@
 // of Qt's own title bar asks it ("maximise <title>: <size before> -> <size
 // after>[, what did not come in time]"). With --outside it leaves every window
 // open until someone else closes it (check-nested-windows, with real clicks and keys), prints
-// "active <title>" whenever another window takes the keys and "closed <title>"
-// when one goes, and makes the computation slow enough for that. Usage:
+// "active <title>" whenever another window takes the keys, "closed <title>"
+// when one goes and, for a window of fixed size, "size <title>: <size>, fixed
+// <size>" when it is shown and whenever it is resized, and makes the
+// computation slow enough for that. Usage:
 //   wertspiegel_window_tour [--outside] [milliseconds each window stays open]
 #include <QApplication>
 #include <QFile>
@@ -108,6 +110,38 @@ private:
     QPointer<QWindow> Target;
 };
 
+// Reports the size of a window of fixed size, once and whenever it changes.
+class TSizeReporter : public QObject {
+public:
+    explicit TSizeReporter(QWidget* Window) : QObject(Window), Target(Window)
+    {
+        Window->installEventFilter(this);
+        Report();
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == Target && Event->type() == QEvent::Resize)
+            Report();
+        return false;
+    }
+
+private:
+    void Report() const
+    {
+        const QSize Size = Target->size(), Fixed = Target->minimumSize();
+        Say(QStringLiteral("size %1: %2x%3, fixed %4x%5")
+                .arg(Target->windowTitle())
+                .arg(Size.width())
+                .arg(Size.height())
+                .arg(Fixed.width())
+                .arg(Fixed.height()));
+    }
+
+    QWidget* Target;
+};
+
 // How long the compositor may take to answer, even on a loaded machine.
 constexpr int AnswerMs = 5000;
 
@@ -199,6 +233,8 @@ int main(int argc, char* argv[])
                 if (!Visible)
                     Say(QStringLiteral("closed ") + Title);
             });
+            if (Window->minimumSize() == Window->maximumSize())
+                new TSizeReporter(Window);
             if (auto* About = qobject_cast<TFormAbout*>(Window))
                 Later(About, [About] { ClickFailingHandler(About); });
             return true;
