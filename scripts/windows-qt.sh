@@ -74,7 +74,7 @@ wertspiegel_build_qt() {
   fi
   start=$SECONDS
   echo "Building Qt for Windows once on this machine into $prefix." \
-    "This takes a while (about 1,050 steps; 30 to 50 minutes on two processors)."
+    "This takes a while (about 1,050 steps; 10 to 40 minutes on two processors, by the machine)."
   work=$prefix.build
   mkdir -p "$work"
   src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
