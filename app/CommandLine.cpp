@@ -84,7 +84,7 @@ QString NotTakenBecause(const QString& Path)
 {
     TSystemError Error = 0;
     TPathKind Kind = KindOfPath(Path.toStdString(), Error);
-    // The warning names no socket, only the stream's open error does.
+    // A socket is no more than "keine gewöhnliche Datei" to the warning.
     if (Kind == TPathKind::Socket)
         Kind = TPathKind::Other;
     if (Kind == TPathKind::File)

@@ -118,7 +118,7 @@ private slots:
         QTest::newRow("device") << QStringList{"/dev/null"} << QString()
                                 << QStringLiteral("Die Datei \u201E/dev/null\u201C wurde nicht ausgewählt. "
                                                   "Es ist ein Gerät und keine gewöhnliche Datei.");
-        // Unlike the open error, the warning does not call it a socket.
+        // No more than "keine gewöhnliche Datei" to the warning.
         QTest::newRow("socket") << QStringList{"sock.exe"} << QString()
                                 << QStringLiteral("Die Datei \u201E%1/sock.exe\u201C wurde nicht ausgewählt. "
                                                   "Es ist keine gewöhnliche Datei.").arg(D);

@@ -2,17 +2,12 @@
 // one list that the stream's open error and the command line's warning take,
 // and this system's answer for a path of each kind made here. Plain GoogleTest,
 // on Linux and under Wine.
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#ifndef _WIN32
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "FileProbes.h"
+#include "FileProbes.h" // windows.h on Windows
 #include "PathKind.h"
 
 namespace {
