@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "CommandLineSystem.h"
+#include "PathKind.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -77,6 +77,19 @@ namespace {
 QString Quoted(const QString& Text)
 {
     return QStringLiteral("\u201E") + Text + QStringLiteral("\u201C");
+}
+
+// Why Path is no file to hash, or an empty string when it is one.
+QString NotTakenBecause(const QString& Path)
+{
+    TSystemError Error = 0;
+    TPathKind Kind = KindOfPath(Path.toStdString(), Error);
+    // A socket is no more than "keine gewöhnliche Datei" to the warning.
+    if (Kind == TPathKind::Socket)
+        Kind = TPathKind::Other;
+    if (Kind == TPathKind::File)
+        return {};
+    return QString::fromStdString(PathKindText(Kind, Error)) + QLatin1Char('.');
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // What the start asks of the system before any window: where DLLs come from,
 // how a running copy makes itself known, where --help and --version are
 // written, whether a display can be reached, how a start that fails is told,
-// and which folder the program stays in.
+// which folder the program stays in and that it starts no D-Bus of its own.
 // StartPosix.cpp and StartWindows.cpp, one per system.
 #include <QString>
 #include <QtGlobal>
@@ -46,6 +46,14 @@ bool DisplayUnreachable();
 // plugin is missing or does not load, after which Qt would show a box of its
 // own in English before its fatal message.
 bool StartCannotGoOn(QtMsgType Type, const char* Category, const QString& Message);
+
+// In a session without a D-Bus session bus, libdbus would start a bus of its
+// own (where dbus-launch is installed) and note its address under ~/.dbus. The
+// program writes nothing, so there it goes without D-Bus: the address is set,
+// before Qt starts, to one where no bus can be, which fails at once.
+// Accessibility and the desktop's portals need the session's own bus anyway.
+// Windows and macOS have no such bus: nothing to do.
+void StartNoBusOfItsOwn();
 
 // Tells the user that the program cannot show its window (no display, or Qt's
 // platform plugin missing) and ends with 1: a line on standard error, or on

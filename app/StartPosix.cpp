@@ -2,6 +2,8 @@
 
 #include "CommandLine.h"
 
+#include <QFileInfo>
+
 #include <cstdlib>
 
 void KeepDllSearchToTheSystem() {}
@@ -20,6 +22,18 @@ void PrintForUser(const QString& Text, std::FILE* Stream)
 bool DisplayUnreachable()
 {
     return NoDisplay([](const char* Name) { return std::getenv(Name); });
+}
+
+void StartNoBusOfItsOwn()
+{
+#ifndef Q_OS_DARWIN
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QString Runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!Runtime.isEmpty() && QFileInfo::exists(Runtime + QStringLiteral("/bus")))
+        return; // the session's bus where libdbus looks first
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+#endif
 }
 
 bool StartCannotGoOn(QtMsgType Type, const char*, const QString&)

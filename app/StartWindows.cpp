@@ -96,6 +96,8 @@ bool DisplayUnreachable()
     return false;
 }
 
+void StartNoBusOfItsOwn() {}
+
 bool StartCannotGoOn(QtMsgType Type, const char* Category, const QString& Message)
 {
     // "Could not find the Qt platform plugin ..." or "Could not load ...".

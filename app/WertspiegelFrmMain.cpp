@@ -399,13 +399,8 @@ void TFormMain::ButtonHashClick(QObject*)
     // display, once the window no longer shows an earlier digest.
     std::optional<TFileStream> Opened;
     try {
-#ifdef Q_OS_WIN
-        // The stream takes UTF-8 there and opens the name as UTF-16; the ANSI
-        // code page would lose what lies outside it.
+        // UTF-8 on every system; the stream hands the name on in the system's own form.
         Opened.emplace(Path.toStdString(), Path.toStdString());
-#else
-        Opened.emplace(QFile::encodeName(Path).toStdString(), Path.toStdString());
-#endif
     } catch (...) {
         ShowFileChosen();
         throw;

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <memory>
 #include <utility>
@@ -26,23 +25,6 @@ void StartHandler(QtMsgType Type, const QMessageLogContext& Context, const QStri
     if (StartCannotGoOn(Type, Context.category, Message))
         ExitStartFailed();
     StartMessages.emplace_back(Type, Message);
-}
-
-// In a session without a D-Bus session bus, libdbus would start a bus of its
-// own (where dbus-launch is installed) and note its address under ~/.dbus. The
-// program writes nothing, so there it goes without D-Bus: an address where no
-// bus can be fails at once. Accessibility and the desktop's portals need the
-// session's own bus anyway.
-void StartNoBusOfItsOwn()
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return;
-    const QString Runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!Runtime.isEmpty() && QFileInfo::exists(Runtime + QStringLiteral("/bus")))
-        return; // the session's bus where libdbus looks first
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
-#endif
 }
 
 } // namespace

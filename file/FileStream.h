@@ -51,8 +51,8 @@ private:
 
 class TFileStream {
 public:
-    // NativePath: the file name in the file system's encoding (UTF-8 on Windows,
-    // turned into UTF-16 inside); DisplayPath: the same name as UTF-8 for the message.
+    // NativePath: the file name in UTF-8, turned into the system's own form
+    // inside (OpenFileExclusive); DisplayPath: the name as the message shows it.
     TFileStream(const std::string& NativePath, const std::string& DisplayPath);
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;

@@ -25,7 +25,9 @@ struct TFileStamp {
 
 // Opens the regular file Path for reading and holds it so that no other
 // program writes it until CloseFile; fills Stamp. Throws EFOpenError with
-// the German message that names DisplayPath.
+// the German message that names DisplayPath. Path is UTF-8 on every system
+// (on POSIX any bytes the system takes); each system's part hands it to the
+// system in the system's own form.
 TFileHandle OpenFileExclusive(const std::string& Path, const std::string& DisplayPath, TFileStamp& Stamp);
 
 // Reads up to Size bytes: the count, 0 at the end, or -1 with Error set.

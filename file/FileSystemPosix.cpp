@@ -3,7 +3,8 @@
 // or device can neither hang the open nor be read forever), anything that is
 // not a regular file is refused, and an exclusive advisory flock is held until
 // the close. Since an advisory lock does not keep other writers out, the stamp
-// carries the change time as well.
+// carries the change time as well. Names go to the system as the bytes they
+// arrive in: UTF-8, as Qt writes names on Linux.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,25 +15,25 @@
 
 #include "FileStream.h"
 #include "FileSystem.h"
+#include "PathKind.h"
 
 namespace {
 
-// Our own words where the system has no error to describe.
-std::string NotRegularText(mode_t Mode)
+// What the stream's check and the command line's both see in a file's mode.
+TPathKind KindOf(mode_t Mode)
 {
+    if (S_ISREG(Mode))
+        return TPathKind::File;
     if (S_ISDIR(Mode))
-        return "Es ist ein Verzeichnis und keine gewöhnliche Datei";
+        return TPathKind::Directory;
     if (S_ISFIFO(Mode))
-        return "Es ist eine Pipe und keine gewöhnliche Datei";
+        return TPathKind::Pipe;
     if (S_ISCHR(Mode) || S_ISBLK(Mode))
-        return "Es ist ein Gerät und keine gewöhnliche Datei";
+        return TPathKind::Device;
     if (S_ISSOCK(Mode))
-        return "Es ist ein Socket und keine gewöhnliche Datei";
-    return "Es ist keine gewöhnliche Datei";
+        return TPathKind::Socket;
+    return TPathKind::Other;
 }
-
-// The system would say "Resource temporarily unavailable", which tells the user nothing.
-const char* const InUseText = "Die Datei wird von einem anderen Programm verwendet";
 
 std::int64_t Nanoseconds(const timespec& Time)
 {
@@ -92,17 +93,30 @@ TFileHandle OpenFileExclusive(const std::string& Path, const std::string& Displa
     struct stat Status {};
     if (::fstat(Fd, &Status) != 0)
         Refuse(SystemErrorText(errno));
-    if (!S_ISREG(Status.st_mode))
-        Refuse(NotRegularText(Status.st_mode));
+    if (const TPathKind Kind = KindOf(Status.st_mode); Kind != TPathKind::File)
+        Refuse(PathKindText(Kind));
     // Non-blocking was for the open only. Reads of a regular file wait for the
     // disk; open(2) warns that a later kernel may honour the flag there too.
     const int Flags = ::fcntl(Fd, F_GETFL);
     if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0)
         Refuse(SystemErrorText(errno));
     if (::flock(Fd, LOCK_EX | LOCK_NB) != 0)
-        Refuse(errno == EWOULDBLOCK ? InUseText : SystemErrorText(errno));
+        Refuse(errno == EWOULDBLOCK ? PathKindText(TPathKind::InUse) : SystemErrorText(errno));
     Stamp = StampFrom(Status);
     return Fd;
+}
+
+TPathKind KindOfPath(const std::string& Path, TSystemError& Error)
+{
+    struct stat Status {};
+    if (::stat(Path.c_str(), &Status) == 0)
+        return KindOf(Status.st_mode);
+    Error = errno;
+    if (Error == ENOENT || Error == ENOTDIR)
+        return TPathKind::Missing;
+    if (Error == EACCES)
+        return TPathKind::FolderDenied;
+    return TPathKind::Unchecked;
 }
 
 std::int64_t ReadFileSome(TFileHandle File, void* Buffer, std::size_t Size, TSystemError& Error)

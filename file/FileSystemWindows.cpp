@@ -16,12 +16,9 @@
 
 #include "FileStream.h"
 #include "FileSystem.h"
+#include "PathKind.h"
 
 namespace {
-
-// The system would say "The process cannot access the file because it is being
-// used by another process": ours says the same in the program's language.
-const char* const InUseText = "Die Datei wird von einem anderen Programm verwendet";
 
 std::wstring Wide(const std::string& Text)
 {
@@ -47,21 +44,27 @@ std::string Utf8(const wchar_t* Text, int Length)
     return Result;
 }
 
-// Our own words where the system has no error to describe.
-std::string NotRegularText(DWORD Type, DWORD Attributes)
+// What an open file's handle and attributes show, for the stream's check; the
+// command line, which opens nothing, has only the attributes and passes
+// FILE_TYPE_DISK.
+TPathKind KindOf(DWORD Type, DWORD Attributes)
 {
-    if (Attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return "Es ist ein Verzeichnis und keine gewöhnliche Datei";
     if (Type == FILE_TYPE_PIPE)
-        return "Es ist eine Pipe und keine gewöhnliche Datei";
+        return TPathKind::Pipe;
     if (Type == FILE_TYPE_CHAR)
-        return "Es ist ein Gerät und keine gewöhnliche Datei";
-    return "Es ist keine gewöhnliche Datei";
+        return TPathKind::Device;
+    if (Type != FILE_TYPE_DISK)
+        return TPathKind::Other;
+    if (Attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return TPathKind::Directory;
+    if (Attributes & FILE_ATTRIBUTE_DEVICE)
+        return TPathKind::Device;
+    return TPathKind::File;
 }
 
 std::string ErrorReason(DWORD Error)
 {
-    return Error == ERROR_SHARING_VIOLATION || Error == ERROR_LOCK_VIOLATION ? InUseText
+    return Error == ERROR_SHARING_VIOLATION || Error == ERROR_LOCK_VIOLATION ? PathKindText(TPathKind::InUse)
                                                                              : SystemErrorText(Error);
 }
 
@@ -177,14 +180,40 @@ TFileHandle OpenFileExclusive(const std::string& Path, const std::string& Displa
     };
     const DWORD Type = ::GetFileType(File);
     if (Type != FILE_TYPE_DISK)
-        Refuse(NotRegularText(Type, 0));
+        Refuse(PathKindText(KindOf(Type, 0)));
     BY_HANDLE_FILE_INFORMATION Info{};
     if (!::GetFileInformationByHandle(File, &Info))
         Refuse(SystemErrorText(::GetLastError()));
-    if (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        Refuse(NotRegularText(Type, Info.dwFileAttributes));
+    if (const TPathKind Kind = KindOf(Type, Info.dwFileAttributes); Kind != TPathKind::File)
+        Refuse(PathKindText(Kind));
     Stamp = StampFrom(Info);
     return File;
+}
+
+TPathKind KindOfPath(const std::string& Path, TSystemError& Error)
+{
+    // Extended-length, as the stream opens it: past 260 characters too.
+    const std::wstring Name = ExtendedLengthPath(Wide(Path));
+    if (Name.empty() && !Path.empty()) {
+        Error = ERROR_NO_UNICODE_TRANSLATION;
+        return TPathKind::Unchecked;
+    }
+    const DWORD Attributes = ::GetFileAttributesW(Name.c_str());
+    if (Attributes != INVALID_FILE_ATTRIBUTES)
+        return KindOf(FILE_TYPE_DISK, Attributes);
+    Error = ::GetLastError();
+    switch (Error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return TPathKind::Missing;
+    case ERROR_ACCESS_DENIED:
+        return TPathKind::FolderDenied;
+    default:
+        return TPathKind::Unchecked;
+    }
 }
 
 std::int64_t ReadFileSome(TFileHandle File, void* Buffer, std::size_t Size, TSystemError& Error)

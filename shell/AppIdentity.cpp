@@ -5,8 +5,9 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSettings>
 #include <QTranslator>
+
+#include "ToolkitSettings.h"
 
 static void InitResources()
 {
@@ -25,16 +26,7 @@ void InitApplication(QApplication& App)
     // locale follow it too.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     InstallToolkitTranslations(App);
-    // The program keeps no settings and writes nothing, but Qt's file dialog
-    // keeps its history in the user's QtProject.conf. Qt's user settings are
-    // pointed below /dev/null, where no folder can be made: nothing is read
-    // there, and writing fails quietly. (On Windows, where Qt would write into
-    // the registry whatever path it is given, the program runs the system's
-    // dialog instead of Qt's.)
-#ifndef Q_OS_WIN
-    for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(Format, QSettings::UserScope, QStringLiteral("/dev/null"));
-#endif
+    WriteNoToolkitSettings();
     KeepBlockerInFront(App);
 }
 

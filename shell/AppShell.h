@@ -1,7 +1,8 @@
 #pragma once
 // What every window of the program shares: the application's identity
-// (AppIdentity.cpp), the three kinds of message box and the default exception
-// display that click handlers run under (MessageBoxes.cpp), sizes that count the
+// (AppIdentity.cpp, with Qt's own settings per system behind ToolkitSettings.h),
+// the three kinds of message box and the default exception display that click
+// handlers run under (MessageBoxes.cpp), sizes that count the
 // window frame (OuterSize.cpp, with the frame per windowing system behind
 // WindowFrame.h), windows of fixed size kept so (KeepFromMaximising.cpp) and
 // the keys kept with the window that blocks the others (BlockerInFront.cpp).

@@ -7,7 +7,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "CommandLine.h"
 
@@ -112,6 +118,19 @@ private slots:
         QTest::newRow("device") << QStringList{"/dev/null"} << QString()
                                 << QStringLiteral("Die Datei \u201E/dev/null\u201C wurde nicht ausgewählt. "
                                                   "Es ist ein Gerät und keine gewöhnliche Datei.");
+        // No more than "keine gewöhnliche Datei" to the warning.
+        QTest::newRow("socket") << QStringList{"sock.exe"} << QString()
+                                << QStringLiteral("Die Datei \u201E%1/sock.exe\u201C wurde nicht ausgewählt. "
+                                                  "Es ist keine gewöhnliche Datei.").arg(D);
+        QTest::newRow("path through a file") << QStringList{"datei.exe/inner.exe"} << QString()
+                                             << QStringLiteral("Die Datei \u201E%1/datei.exe/inner.exe\u201C wurde "
+                                                               "nicht ausgewählt. Es gibt keine solche Datei.").arg(D);
+        const QString Long(300, u'n');
+        QTest::newRow("name too long")
+            << QStringList{Long} << QString()
+            << QStringLiteral("Die Datei \u201E%1/%2\u201C wurde nicht ausgewählt. Sie kann nicht geprüft werden "
+                              "(Fehler %3: %4).")
+                   .arg(D, Long, QString::number(ENAMETOOLONG), QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)));
         QTest::newRow("two") << QStringList{"datei.exe", "fehlt.exe"} << QString()
                              << QStringLiteral("Es wurden 2 Dateien angegeben: \u201Edatei.exe\u201C, "
                                                "\u201Efehlt.exe\u201C. Wertspiegel prüft eine Datei zur Zeit; "
@@ -239,6 +258,13 @@ private slots:
         QVERIFY(File.open(QIODevice::WriteOnly));
         QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("ordner")));
         QVERIFY(::mkfifo(QFile::encodeName(Dir.filePath(QStringLiteral("pipe.exe"))).constData(), 0600) == 0);
+        const int Socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        qstrncpy(Address.sun_path, QFile::encodeName(Dir.filePath(QStringLiteral("sock.exe"))).constData(),
+                 sizeof Address.sun_path);
+        QVERIFY(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address) == 0);
+        ::close(Socket); // the name stays
     }
 
 private:

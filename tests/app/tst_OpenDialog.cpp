@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QScreen>
+#include <QSettings>
 #include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -327,6 +328,19 @@ private slots:
         QVERIFY(Size.width() <= Screen.width() && Size.height() <= Screen.height());
         QVERIFY(Grip);
         QVERIFY(Minimum.width() < Size.width() && Minimum.height() < Size.height()); // can be made smaller
+    }
+
+    // The dialog keeps its history in Qt's user settings (QtProject.conf):
+    // sent where nothing can be written.
+    void KeepsNoHistory()
+    {
+        for (const QSettings::Format Format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings Settings(Format, QSettings::UserScope, QStringLiteral("QtProject"));
+            QVERIFY2(Settings.fileName().startsWith(QStringLiteral("/dev/null/")), qPrintable(Settings.fileName()));
+            Settings.setValue(QStringLiteral("Probe"), 1);
+            Settings.sync();
+            QCOMPARE(Settings.status(), QSettings::AccessError);
+        }
     }
 
     // Qt's texts in the dialog are German, also where the user's locale is not

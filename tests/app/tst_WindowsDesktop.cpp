@@ -2,7 +2,7 @@
 // system's open-file dialog answered with the system's key input, the digest and
 // both answers of the comparison, a file that another process holds, the About
 // dialog, which window owns which, the outer size at the system's density, AltGr
-// in the edit fields and names beyond the ANSI code page.
+// in the edit fields, the file argument and names beyond the ANSI code page.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "AppShell.h"
+#include "CommandLine.h"
 #include "NativeFileDialogDriver.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
@@ -191,6 +192,34 @@ private slots:
             QVERIFY(Box.OwnedByMain);
             QVERIFY(Box.Centred);
         }
+    }
+
+    // The file argument, checked as Windows names it: taken, or a warning that
+    // says why not, for names beyond the ANSI code page too.
+    void FileArgumentChecked_data()
+    {
+        QTest::addColumn<QString>("Given");
+        QTest::addColumn<QString>("Why"); // empty: taken
+        QTest::newRow("file") << QStringLiteral("Prüfprogramm.exe") << QString();
+        QTest::newRow("folder") << QStringLiteral("Unterordner") << QStringLiteral("Es ist ein Verzeichnis und keine gewöhnliche Datei.");
+        QTest::newRow("missing") << QStringLiteral("fehlt.exe") << QStringLiteral("Es gibt keine solche Datei.");
+        QTest::newRow("missing folder") << QStringLiteral("fehlt/datei.exe") << QStringLiteral("Es gibt keine solche Datei.");
+    }
+
+    void FileArgumentChecked()
+    {
+        QFETCH(QString, Given);
+        QFETCH(QString, Why);
+        QVERIFY(QDir(Folder).mkpath(QStringLiteral("Unterordner")));
+        QFile File(QDir(Folder).filePath(QStringLiteral("Prüfprogramm.exe")));
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        File.close();
+        const QString Path = QDir::toNativeSeparators(QDir(Folder).filePath(Given));
+        const TFileArgument Argument = CheckFileArgument({Given}, Folder);
+        QCOMPARE(Argument.Path, Why.isEmpty() ? Path : QString());
+        QCOMPARE(Argument.Warning, Why.isEmpty() ? QString()
+                                                 : QStringLiteral("Die Datei \u201E%1\u201C wurde nicht ausgewählt. %2")
+                                                       .arg(Path, Why));
     }
 
     // Another process holds the file with no sharing: the open error in the
