@@ -38,6 +38,13 @@ void QuietenOffscreenWarnings()
     PreviousHandler = qInstallMessageHandler(QuietHandler);
 }
 
+void SetUpApplication()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QuietenOffscreenWarnings();
+    InitApplication(*qApp);
+}
+
 void MakeActive(QWidget* Window)
 {
     // Deprecated from Qt 6.5 on for programs, which should ask the platform;
@@ -137,6 +144,14 @@ void TBoxRecorder::Record(const QMessageBox* Box)
         AlsoOnSeen(Box);
 }
 
+QStringList TBoxRecorder::Texts() const
+{
+    QStringList Texts;
+    for (const TBoxSeen& Box : Seen)
+        Texts << Box.Text;
+    return Texts;
+}
+
 TStepLook LookOf(const QLabel* Label)
 {
     if (Label->size() != Label->sizeHint()) // a label that no longer fits its text
@@ -209,9 +224,7 @@ TWindowState TMainWindowTest::State() const
 
 void TMainWindowTest::initTestCase()
 {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        QuietenOffscreenWarnings();
-    InitApplication(*qApp);
+    SetUpApplication();
     QVERIFY(Dir.isValid());
     SetUpCase();
 }

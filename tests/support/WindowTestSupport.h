@@ -28,6 +28,9 @@ class TFormMain;
 // warnings are dropped, everything else goes on to the handler before.
 void QuietenOffscreenWarnings();
 bool IsOffscreenWarning(const QString& Message);
+// Once in a window test: the application set up as the program sets it up, and
+// on the offscreen platform its warnings dropped.
+void SetUpApplication();
 
 // Makes Window the application's active window at once. The offscreen platform
 // hands the activation back to no window once a dialog has gone, and a
@@ -86,6 +89,7 @@ class TBoxRecorder {
 public:
     explicit TBoxRecorder(Qt::Key CloseKey = Qt::Key_Escape, int IntervalMs = 5);
     std::vector<TBoxSeen> Seen;
+    QStringList Texts() const;
     // Runs on each box as it is recorded, for what only one test looks at.
     std::function<void(const QMessageBox*)> AlsoOnSeen;
 
