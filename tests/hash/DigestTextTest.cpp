@@ -139,6 +139,6 @@ std::string CaseName(const ::testing::TestParamInfo<TCase>& Info)
     return Name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ReferenceAgreement, ::testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(DigestText, ReferenceAgreement, ::testing::ValuesIn(Cases()), CaseName);
 
 } // namespace
