@@ -18,9 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "AppShell.h"
+#include "DigestText.h"
 #include "FileStream.h"
 #include "HashRun.h"
 #include "OpenWith.h"
@@ -97,32 +97,6 @@ const QColor ExplanationSilver(192, 192, 192);
 // StaticTextEXE keeps the exact path here; its text is only what is shown.
 const char* const PathProperty = "Path";
 const QString PathFieldName = QStringLiteral("Ausgewählte Datei");
-
-QString UpperAscii(QString Text)
-{
-    for (QChar& C : Text)
-        if (C >= QLatin1Char('a') && C <= QLatin1Char('z'))
-            C = QChar(C.unicode() - ('a' - 'A'));
-    return Text;
-}
-
-bool IsHexDigit(QChar C)
-{
-    return (C >= QLatin1Char('0') && C <= QLatin1Char('9')) || (C >= QLatin1Char('A') && C <= QLatin1Char('F'))
-           || (C >= QLatin1Char('a') && C <= QLatin1Char('f'));
-}
-
-// Digest stands in Text with no further hexadecimal digit on either side: the
-// 40 digits inside a longer number are not the published value.
-bool ContainsAsWholeNumber(const QString& Text, const QString& Digest)
-{
-    for (qsizetype At = Text.indexOf(Digest); At >= 0; At = Text.indexOf(Digest, At + 1)) {
-        const qsizetype End = At + Digest.size();
-        if ((At == 0 || !IsHexDigit(Text[At - 1])) && (End == Text.size() || !IsHexDigit(Text[End])))
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -415,15 +389,7 @@ void TFormMain::ButtonHashClick(QObject*)
     try {
         if (Run.Error)
             std::rethrow_exception(Run.Error);
-        const std::vector<std::uint8_t>& Digest = Run.Digest;
-        static constexpr char Digits[] = "0123456789ABCDEF";
-        QString Text;
-        for (const std::uint8_t Byte : Digest) {
-            Text += QLatin1Char(Digits[Byte >> 4]);
-            Text += QLatin1Char(Digits[Byte & 15]);
-        }
-
-        Edit1->setText(Text);
+        Edit1->setText(QString::fromStdString(DigestText(Run.Digest)));
         // Where the field is narrower than the digest (away from 96 dpi), its
         // beginning shows, as in an edit control given a new text.
         Edit1->setCursorPosition(0);
@@ -536,9 +502,7 @@ void TFormMain::ButtonCloseClick(QObject*)
 
 void TFormMain::ButtonVergleichClick(QObject*)
 {
-    const QString Computed = UpperAscii(Edit1->text());
-    const QString Reference = UpperAscii(EditWebHash->text());
-    if (!Computed.isEmpty() && ContainsAsWholeNumber(Reference, Computed))
+    if (ReferenceAgrees(Edit1->text().toStdU16String(), EditWebHash->text().toStdU16String()))
         ShowMessageBox(this, TMessageKind::Information, QStringLiteral("Die Hash-Werte sind identisch."));
     else
         ShowMessageBox(this, TMessageKind::Warning, QStringLiteral("Die Hash-Werte sind nicht identisch!"));

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "DigestText.h"
 #include "FileStream.h"
 #include "Ripemd160.h"
 
@@ -34,13 +35,7 @@ int main(int argc, char** argv)
             Stream.Release();
             std::uint8_t Digest[20];
             Hash.Final(Digest);
-            static constexpr char Digits[] = "0123456789ABCDEF";
-            std::string Line;
-            for (const std::uint8_t Byte : Digest) {
-                Line += Digits[Byte >> 4];
-                Line += Digits[Byte & 15];
-            }
-            Line += "  " + Name + "\n";
+            const std::string Line = DigestText(Digest) + "  " + Name + "\n";
             std::fputs(Line.c_str(), stdout);
         } catch (const std::exception& Error) {
             std::fprintf(stderr, "wertspiegel_digests: %s\n", Error.what());

@@ -1,6 +1,7 @@
 #include "AppShell.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
+#include "WindowTestSupport.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -54,9 +55,8 @@ class AboutDialog : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty())
-            << QApplication::topLevelWidgets().size() << " top-level widgets left";
+        const QStringList left = TopLevelsLeft();
+        EXPECT_TRUE(left.isEmpty()) << "left: " << left.join(u", ").toStdString();
     }
 };
 

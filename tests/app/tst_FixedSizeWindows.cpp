@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -129,34 +128,13 @@ private:
 
 } // namespace
 
-class TFixedSizeWindowsTest : public QObject {
+class TFixedSizeWindowsTest : public TMainWindowTest {
     Q_OBJECT
 
-    TFormMain* Form = nullptr;
-    QTemporaryDir Dir;
+public:
+    TFixedSizeWindowsTest() : TMainWindowTest(TStart::ShownActive) {}
 
 private slots:
-    void initTestCase()
-    {
-        QuietenOffscreenWarnings();
-        InitApplication(*qApp);
-        QVERIFY(Dir.isValid());
-    }
-
-    void init()
-    {
-        Form = new TFormMain;
-        QVERIFY(ShowActive(Form));
-    }
-
-    void cleanup()
-    {
-        delete Form;
-        Form = nullptr;
-        const QStringList Left = TopLevelsLeft();
-        QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u", ")));
-    }
-
     void MaximiseLeavesSizeAndPlace_data()
     {
         QTest::addColumn<QString>("Case");
@@ -208,5 +186,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TFixedSizeWindowsTest)
+int main(int argc, char* argv[])
+{
+    return RunWindowTest<TFixedSizeWindowsTest>(argc, argv);
+}
 #include "tst_FixedSizeWindows.moc"

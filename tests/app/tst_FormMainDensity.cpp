@@ -77,10 +77,9 @@ const TControl Controls[] = {
 
 } // namespace
 
-class TFormMainDensityTest : public QObject {
+class TFormMainDensityTest : public TMainWindowTest {
     Q_OBJECT
 
-    TFormMain* Form = nullptr;
     int Density = 0;
     TExpected Expected;
 
@@ -113,11 +112,8 @@ class TFormMainDensityTest : public QObject {
         return {Left, Top, Scaled(R.left() + R.width()) - Left, Scaled(R.top() + R.height()) - Top};
     }
 
-private slots:
-    void initTestCase()
+    void SetUpCase() override
     {
-        QuietenOffscreenWarnings();
-        InitApplication(*qApp);
         const int Injected = qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
         Density = ScreenDensity::ScreenPixelsPerInch();
         QCOMPARE(Density, Injected);
@@ -126,19 +122,7 @@ private slots:
         Expected = Table.at(Density);
     }
 
-    void init()
-    {
-        Form = new TFormMain;
-    }
-
-    void cleanup()
-    {
-        delete Form;
-        Form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
-
+private slots:
     void ToolkitDoesNotScaleAgain()
     {
         Show();
@@ -309,12 +293,8 @@ private slots:
     }
 };
 
-// As the program's own main: the windows scale themselves, Qt's scaling is off.
 int main(int argc, char* argv[])
 {
-    ScreenDensity::DisableToolkitScaling();
-    QApplication App(argc, argv);
-    TFormMainDensityTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    return RunWindowTest<TFormMainDensityTest>(argc, argv);
 }
 #include "tst_FormMainDensity.moc"

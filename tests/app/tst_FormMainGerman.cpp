@@ -23,7 +23,7 @@
 #include <memory>
 
 #include "AppShell.h"
-#include "FileDialogDriver.h"
+#include "FormMainTest.h"
 #include "ScreenDensity.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
@@ -41,26 +41,6 @@ void RecordingHandler(QtMsgType Type, const QMessageLogContext& Context, const Q
     Logged << Message;
     PreviousHandler(Type, Context, Message);
 }
-
-// Records the text of each modal message box and closes it.
-class TBoxTexts : public QObject {
-public:
-    TBoxTexts()
-    {
-        connect(&Timer, &QTimer::timeout, this, [this] {
-            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (Box && Box->isVisible()) {
-                Texts << Box->text();
-                Box->done(0);
-            }
-        });
-        Timer.start(5);
-    }
-    QStringList Texts;
-
-private:
-    QTimer Timer;
-};
 
 // Right-clicks Widget through its window and returns the texts of the menu that
 // opens (separators left out), closing it with Escape.
@@ -89,12 +69,17 @@ QStringList ContextMenuOf(QWidget* Widget)
 
 } // namespace
 
-class TFormMainGermanTest : public QObject {
+class TFormMainGermanTest : public TFormMainTest {
     Q_OBJECT
 
-    QTemporaryDir Dir;
-    TFormMain* Form = nullptr;
-    std::unique_ptr<TFileDialogDriver> Dialogs;
+    // What Qt and the program log, recorded for each test function.
+    void SetUpCase() override { PreviousHandler = qInstallMessageHandler(RecordingHandler); }
+
+    void SetUp() override
+    {
+        TFormMainTest::SetUp();
+        Logged.clear();
+    }
 
     // Picks Name in Dir from the real dialog's list and confirms with Enter, as a
     // name that cannot be typed (a line break) is chosen.
@@ -123,37 +108,7 @@ class TFormMainGermanTest : public QObject {
         Dialogs->OnOpen = nullptr;
     }
 
-    void Choose(const QString& Path)
-    {
-        Dialogs->Answers = {Path};
-        Form->ButtonOpenEXE->click();
-    }
-
 private slots:
-    void initTestCase()
-    {
-        PreviousHandler = qInstallMessageHandler(RecordingHandler);
-        InitApplication(*qApp);
-        QVERIFY(Dir.isValid());
-    }
-
-    void init()
-    {
-        Logged.clear();
-        Form = new TFormMain;
-        Dialogs = std::make_unique<TFileDialogDriver>();
-    }
-
-    void cleanup()
-    {
-        Dialogs.reset();
-        delete Form;
-        Form = nullptr;
-        QToolTip::hideText();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
-
     // Runs under C.UTF-8: the menus are German by the program, not by the locale.
     void ContextMenusInGerman()
     {
@@ -204,10 +159,10 @@ private slots:
 
         const QString Missing = Dir.filePath(QStringLiteral("fehlt.exe"));
         Form->SetChosenPath(Missing);
-        TBoxTexts Boxes;
+        TBoxRecorder Boxes;
         Form->ButtonHash->setEnabled(true);
         Form->ButtonHash->click();
-        QCOMPARE(Boxes.Texts, QStringList{QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(Missing, Why)});
+        QCOMPARE(Boxes.Texts(), QStringList{QStringLiteral("Datei %1 kann nicht geöffnet werden. %2.").arg(Missing, Why)});
     }
 
     // A screen reader names each field as its label does, and hears the result
@@ -366,9 +321,6 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    ScreenDensity::DisableToolkitScaling();
-    QApplication App(argc, argv);
-    TFormMainGermanTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    return RunWindowTest<TFormMainGermanTest>(argc, argv);
 }
 #include "tst_FormMainGerman.moc"

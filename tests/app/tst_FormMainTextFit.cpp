@@ -100,8 +100,7 @@ class TFormMainTextFitTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QuietenOffscreenWarnings();
-        InitApplication(*qApp);
+        SetUpApplication();
         Density = ScreenDensity::ScreenPixelsPerInch();
         const int Injected =
             qEnvironmentVariableIsSet("QT_FONT_DPI") ? qEnvironmentVariableIntValue("QT_FONT_DPI") : 96;
@@ -110,8 +109,7 @@ private slots:
 
     void cleanup()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        VerifyNothingLeft();
     }
 
     void MainWindowTextsFitTheirControls()
@@ -193,12 +191,8 @@ private slots:
     }
 };
 
-// As the program's own main: the windows scale themselves, Qt's scaling is off.
 int main(int argc, char* argv[])
 {
-    ScreenDensity::DisableToolkitScaling();
-    QApplication App(argc, argv);
-    TFormMainTextFitTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    return RunWindowTest<TFormMainTextFitTest>(argc, argv);
 }
 #include "tst_FormMainTextFit.moc"

@@ -33,9 +33,9 @@
 
 #include "AppShell.h"
 #include "CommandLine.h"
-#include "FileDialogDriver.h"
 #include "FileProbes.h"
 #include "FileStream.h"
+#include "FormMainTest.h"
 #include "HashRun.h"
 #include "OpenWith.h"
 #include "ScreenDensity.h"
@@ -45,30 +45,6 @@
 #include "WertspiegelFrmProgress.h"
 
 namespace {
-
-
-// Records every modal message box and closes it.
-class TBoxCloser : public QObject {
-public:
-    TBoxCloser()
-    {
-        connect(&Timer, &QTimer::timeout, this, [this] {
-            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!Box || !Box->isVisible())
-                return;
-            Seen.push_back({Box->windowTitle(), Box->text()});
-            Box->done(0);
-        });
-        Timer.start(5);
-    }
-    struct TSeen {
-        QString Caption, Text;
-    };
-    std::vector<TSeen> Seen;
-
-private:
-    QTimer Timer;
-};
 
 // Polls this thread's event loop while the main window computes: Tick runs on
 // every poll, Shown once when the progress window has become visible.
@@ -108,34 +84,15 @@ private:
 
 } // namespace
 
-class TFormMainWorkerTest : public QObject {
+class TFormMainWorkerTest : public TFormMainTest {
     Q_OBJECT
 
-    TFormMain* Form = nullptr;
-    QTemporaryDir Dir;
-    std::unique_ptr<TFileDialogDriver> Driver;
     TThreadEnd Worker;
 
-    // What the workflow keeps in the window.
-    struct TState {
-        QString Path, Digest;
-        bool Step1Bold, Step2Bold, Step3Bold, HashEnabled, VergleichEnabled;
-        QColor Memo;
-        bool operator==(const TState&) const = default;
-    };
-    TState State() const
+    void SetUp() override
     {
-        return {Form->ChosenPath(), Form->Edit1->text(), Form->LabelStep1->font().bold(),
-                Form->LabelStep2->font().bold(), Form->LabelStep3->font().bold(),
-                Form->ButtonHash->isEnabled(), Form->ButtonVergleich->isEnabled(),
-                Form->Memo1->palette().color(QPalette::Text)};
-    }
-
-    QString File(const QString& Name, const QByteArray& Content)
-    {
-        const QString Path = Dir.filePath(Name);
-        WriteFile(Path, Content);
-        return Path;
+        TFormMainTest::SetUp(); // a dialog without an answer is cancelled
+        Worker = TThreadEnd();
     }
 
     // A file of 8 MiB whose reads take 2 ms each: seconds in all.
@@ -149,11 +106,11 @@ class TFormMainWorkerTest : public QObject {
         return Path;
     }
 
-    // Through the real dialog: the path typed into its file-name field.
+    // Through the real dialog: the path typed into its file-name field, and
+    // then shown.
     void Choose(const QString& Path)
     {
-        Driver->Answers << Path;
-        Form->ButtonOpenEXE->click();
+        TFormMainTest::Choose(Path);
         QCOMPARE(Form->ChosenPath(), Path);
     }
 
@@ -182,29 +139,6 @@ class TFormMainWorkerTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        QuietenOffscreenWarnings();
-        InitApplication(*qApp);
-        QVERIFY(Dir.isValid());
-    }
-
-    void init()
-    {
-        Worker = TThreadEnd();
-        Form = new TFormMain;
-        Driver = std::make_unique<TFileDialogDriver>(); // a dialog without an answer is cancelled
-    }
-
-    void cleanup()
-    {
-        Driver.reset();
-        delete Form;
-        Form = nullptr;
-        const QStringList Left = TopLevelsLeft();
-        QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u", ")));
-    }
-
     // --- a long computation
 
     // Every way to give up ends the worker, frees the file and leaves the window
@@ -223,10 +157,10 @@ private slots:
         const QString Path = SlowFile();
         DigestThenChoose(Path);
         QVERIFY(ShowActive(Form));
-        const TState Before = State();
+        const TWindowState Before = State();
         const QStringList Fds = OpenDescriptors();
 
-        TBoxCloser Closer;
+        TBoxRecorder Closer;
         TWhileComputing While(Form, [&](TFormProgress* Progress) {
             if (Way == QLatin1String("Abbrechen"))
                 QTest::mouseClick(Progress->ButtonCancel, Qt::LeftButton);
@@ -243,7 +177,7 @@ private slots:
         QVERIFY(!While.Progress); // gone with the computation
         QVERIFY(While.Ticks >= 10); // this thread served its timer all along
         QVERIFY(Closer.Seen.empty());
-        QVERIFY(State() == Before);
+        QCOMPARE(State(), Before);
         QVERIFY(!Worker.Alive());
         QVERIFY(LockIsFree(Path));
         QCOMPARE(OpenDescriptors(), Fds);
@@ -408,7 +342,7 @@ private slots:
         const QString Path = SlowFile();
         Choose(Path);
         QVERIFY(ShowActive(Form));
-        const TState Before = State();
+        const TWindowState Before = State();
         const auto Try = [this] {
             QTest::mouseClick(Form->ButtonOpenEXE, Qt::LeftButton);
             QTest::mouseClick(Form->ButtonInfo, Qt::LeftButton);
@@ -433,11 +367,11 @@ private slots:
             });
         Form->ButtonHash->click();
         QVERIFY(TriedEarly);
-        QCOMPARE(Driver->Runs, 1); // the one of Choose
+        QCOMPARE(Dialogs->Runs, 1); // the one of Choose
         QVERIFY(Form->isVisible());
         QVERIFY(Form->EditWebHash->text().isEmpty());
         QVERIFY(!Form->findChild<QDialog*>(QStringLiteral("FormAbout")));
-        QVERIFY(State() == Before);
+        QCOMPARE(State(), Before);
     }
 
     // Closing the main window while the worker runs, by its close box or by
@@ -470,7 +404,7 @@ private slots:
         const QString Path = SlowFile();
         Choose(Path);
         QVERIFY(ShowActive(Form));
-        TBoxCloser Closer;
+        TBoxRecorder Closer;
         bool Closed = false;
         TWhileComputing While(
             Form, [&](TFormProgress* Progress) {
@@ -572,7 +506,7 @@ private slots:
         QFETCH(QString, Case);
         QFETCH(bool, Taken);
         const QString Path = File(QStringLiteral("gezogen.exe"), "a");
-        const TState Before = State();
+        const TWindowState Before = State();
         QMimeData Data;
         QWidget* Target = Form;
         Qt::DropActions Actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
@@ -616,7 +550,7 @@ private slots:
             QVERIFY(Form->EditWebHash->text().isEmpty());
             QCOMPARE(Form->OpenDialogEXE->FileName, Chosen); // offered again by the dialog
         } else {
-            QVERIFY(State() == Before);
+            QCOMPARE(State(), Before);
         }
     }
 
@@ -650,8 +584,8 @@ private slots:
             Files = {QStringLiteral("fehlt.exe")};
         else if (Case == "two")
             Files << Path;
-        const TState First = State();
-        TBoxCloser Closer;
+        const TWindowState First = State();
+        TBoxRecorder Closer;
         ApplyFileArgument(Form, CheckFileArgument(Files, Dir.path()));
         QTest::qWait(50);
         if (Case == "file") {
@@ -667,17 +601,13 @@ private slots:
             QCOMPARE(Closer.Seen[0].Caption, QStringLiteral("Warnung"));
             QVERIFY(Closer.Seen[0].Text.contains(Case == "missing" ? Dir.filePath(QStringLiteral("fehlt.exe"))
                                                                    : Path));
-            QVERIFY(State() == First);
+            QCOMPARE(State(), First);
         }
     }
 };
 
-// As the program's own main: the windows scale themselves, Qt's scaling is off.
 int main(int argc, char* argv[])
 {
-    ScreenDensity::DisableToolkitScaling();
-    QApplication App(argc, argv);
-    TFormMainWorkerTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    return RunWindowTest<TFormMainWorkerTest>(argc, argv);
 }
 #include "tst_FormMainWorker.moc"

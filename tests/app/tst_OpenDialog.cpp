@@ -20,7 +20,7 @@
 #include <QTreeView>
 
 #include "AppShell.h"
-#include "FileDialogDriver.h"
+#include "FormMainTest.h"
 #include "ScreenDensity.h"
 #include "TestSupport.h"
 #include "WindowTestSupport.h"
@@ -60,24 +60,17 @@ QStringList VisibleWindows()
 
 } // namespace
 
-class TOpenDialogTest : public QObject {
+class TOpenDialogTest : public TFormMainTest {
     Q_OBJECT
 
-    QTemporaryDir Folder;
     // Names that exist both as typed and with the extension; apart, so that
     // the first folder's listings stay as they are.
     QTemporaryDir Pairs;
-    TFormMain* Form = nullptr;
-    std::unique_ptr<TFileDialogDriver> Dialogs;
 
-    QString In(const char* Name) const { return Folder.filePath(QString::fromUtf8(Name)); }
+    QString In(const char* Name) const { return Dir.filePath(QString::fromUtf8(Name)); }
 
-private slots:
-    void initTestCase()
+    void SetUpCase() override
     {
-        QuietenOffscreenWarnings();
-        InitApplication(*qApp);
-        QVERIFY(Folder.isValid());
         for (const char* Name : {"noext", "setup.EXE", "lower.exe", "twice.EXE", "twice.exe", "archiv.tar.EXE",
                                  "target.bin", "other.txt"})
             WriteFile(In(Name), Name);
@@ -93,29 +86,20 @@ private slots:
         WriteFile(In("gruppenprogramm"), "#!/bin/sh\n");
         QVERIFY(QFile::setPermissions(In("gruppenprogramm"), QFile::ReadOwner | QFile::ExeGroup));
         QVERIFY(QFile::link(In("programm"), In("programmlink")));
-        QVERIFY(QDir(Folder.path()).mkdir(QStringLiteral("Unterordner")));
-        QVERIFY(QDir(Folder.path()).mkdir(QStringLiteral("ordner.exe")));
+        QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("Unterordner")));
+        QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("ordner.exe")));
     }
 
-    void init()
+    void SetUp() override
     {
-        Form = new TFormMain;
+        TFormMainTest::SetUp();
+        // The user has gone to the folder; everything else is typed or clicked.
+        Dialogs->OnOpen = [this](QFileDialog* Dialog) { Dialog->setDirectory(Dir.path()); };
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form));
-        Dialogs = std::make_unique<TFileDialogDriver>();
-        // The user has gone to the folder; everything else is typed or clicked.
-        Dialogs->OnOpen = [this](QFileDialog* Dialog) { Dialog->setDirectory(Folder.path()); };
     }
 
-    void cleanup()
-    {
-        Dialogs.reset();
-        delete Form;
-        Form = nullptr;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY2(QApplication::topLevelWidgets().isEmpty(), qPrintable(VisibleWindows().join(u", ")));
-    }
-
+private slots:
     // What the field holds when Enter is pressed, and the file the window then
     // shows; an empty Chosen means the dialog refuses the name.
     void TypedName_data()
@@ -128,7 +112,7 @@ private slots:
         QTest::newRow("both cases: .EXE first") << "twice" << "twice.EXE";
         QTest::newRow("the name as given") << "lower.exe" << "lower.exe";
         QTest::newRow("symbolic link without extension") << "link" << "link";
-        QTest::newRow("whole path typed") << "" << "setup.EXE"; // typed as Folder/setup
+        QTest::newRow("whole path typed") << "" << "setup.EXE"; // typed as Dir/setup
         QTest::newRow("in no form") << "missing" << "";
         QTest::newRow("with an extension of its own") << "archiv.tar" << "";
         QTest::newRow("dangling link") << "dangling" << "";
@@ -142,7 +126,7 @@ private slots:
         QFETCH(QString, Typed);
         QFETCH(QString, Chosen);
         if (Typed.isEmpty())
-            Typed = Folder.filePath(QStringLiteral("setup"));
+            Typed = Dir.filePath(QStringLiteral("setup"));
         if (QDir::isAbsolutePath(Chosen))
             Dialogs->OnOpen = [this](QFileDialog* Dialog) { Dialog->setDirectory(Pairs.path()); };
         Dialogs->Answers = {Typed};
@@ -158,7 +142,7 @@ private slots:
             QVERIFY(!Form->ButtonHash->isEnabled());
         } else {
             QVERIFY(Dialogs->Refusals.isEmpty());
-            QCOMPARE(Form->ChosenPath(), QDir(Folder.path()).filePath(Chosen));
+            QCOMPARE(Form->ChosenPath(), QDir(Dir.path()).filePath(Chosen));
             QVERIFY(Form->ButtonHash->isEnabled());
         }
         QVERIFY(Dialogs->PopupBeforeEnter || Chosen.isEmpty() || Typed == Chosen);
@@ -206,7 +190,7 @@ private slots:
         QFETCH(QStringList, Offered);
         QStringList Shown;
         Dialogs->OnOpen = [&](QFileDialog* Dialog) {
-            Dialog->setDirectory(Folder.path());
+            Dialog->setDirectory(Dir.path());
             auto* Types = Dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
             QVERIFY(Types);
             Types->setFocus();
@@ -228,7 +212,7 @@ private slots:
         Form->ButtonOpenEXE->click();
         QCOMPARE(Dialogs->Runs, 1);
         QCOMPARE(Shown, Offered);
-        QCOMPARE(Form->ChosenPath(), Folder.filePath(Name));
+        QCOMPARE(Form->ChosenPath(), Dir.filePath(Name));
         QCOMPARE(VisibleWindows(), QStringList{QStringLiteral("QWidget FormMain")});
     }
 
@@ -248,7 +232,7 @@ private slots:
         QFETCH(QString, Typed);
         bool Enabled = false;
         Dialogs->OnOpen = [&](QFileDialog* Dialog) {
-            Dialog->setDirectory(Folder.path());
+            Dialog->setDirectory(Dir.path());
             QCOMPARE(Dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentIndex(), 0);
             QTest::keyClick(Dialog->windowHandle(), Qt::Key_A, Qt::ControlModifier);
             TypeInto(Dialog->windowHandle(), Typed);
@@ -261,7 +245,7 @@ private slots:
         };
         Form->ButtonOpenEXE->click();
         QVERIFY(Enabled);
-        QCOMPARE(Form->ChosenPath(), Folder.filePath(Typed));
+        QCOMPARE(Form->ChosenPath(), Dir.filePath(Typed));
     }
 
     // At its first opening the dialog is wide enough for the sidebar's names and
@@ -350,7 +334,7 @@ private slots:
         QString Title, LookIn, FileName, Types, SizeHeader, SizeOfOne;
         QStringList Buttons;
         Dialogs->OnOpen = [&](QFileDialog* Dialog) {
-            Dialog->setDirectory(Folder.path());
+            Dialog->setDirectory(Dir.path());
             Title = Dialog->windowTitle();
             LookIn = Dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
             FileName = Dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
@@ -379,9 +363,6 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    ScreenDensity::DisableToolkitScaling();
-    QApplication App(argc, argv);
-    TOpenDialogTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    return RunWindowTest<TOpenDialogTest>(argc, argv);
 }
 #include "tst_OpenDialog.moc"

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -43,33 +42,13 @@ private:
 
 } // namespace
 
-class TProgressForwardTest : public QObject {
+class TProgressForwardTest : public TMainWindowTest {
     Q_OBJECT
 
-    TFormMain* Form = nullptr;
-    QTemporaryDir Dir;
+public:
+    TProgressForwardTest() : TMainWindowTest(TStart::ShownActive) {}
 
 private slots:
-    void initTestCase()
-    {
-        QuietenOffscreenWarnings();
-        QVERIFY(Dir.isValid());
-    }
-
-    void init()
-    {
-        Form = new TFormMain;
-        QVERIFY(ShowActive(Form));
-    }
-
-    void cleanup()
-    {
-        delete Form;
-        Form = nullptr;
-        const QStringList Left = TopLevelsLeft();
-        QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u", ")));
-    }
-
     void ProgressComesForward_data()
     {
         QTest::addColumn<bool>("ClickOnActiveWindow");
@@ -122,5 +101,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TProgressForwardTest)
+int main(int argc, char* argv[])
+{
+    return RunWindowTest<TProgressForwardTest>(argc, argv);
+}
 #include "tst_ProgressForward.moc"

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -81,34 +80,13 @@ private:
 
 } // namespace
 
-class TWindowOwnersTest : public QObject {
+class TWindowOwnersTest : public TMainWindowTest {
     Q_OBJECT
 
-    TFormMain* Form = nullptr;
-    QTemporaryDir Dir;
+public:
+    TWindowOwnersTest() : TMainWindowTest(TStart::ShownActive) {}
 
 private slots:
-    void initTestCase()
-    {
-        QuietenOffscreenWarnings();
-        InitApplication(*qApp);
-        QVERIFY(Dir.isValid());
-    }
-
-    void init()
-    {
-        Form = new TFormMain;
-        QVERIFY(ShowActive(Form));
-    }
-
-    void cleanup()
-    {
-        delete Form;
-        Form = nullptr;
-        const QStringList Left = TopLevelsLeft();
-        QVERIFY2(Left.isEmpty(), qPrintable(Left.join(u", ")));
-    }
-
     void OwnedByTheWindowItBlocks_data()
     {
         QTest::addColumn<QString>("Case");
@@ -257,5 +235,8 @@ private slots:
     }
 };
 
-QTEST_MAIN(TWindowOwnersTest)
+int main(int argc, char* argv[])
+{
+    return RunWindowTest<TWindowOwnersTest>(argc, argv);
+}
 #include "tst_WindowOwners.moc"

@@ -40,8 +40,7 @@ class TWindowPlacementTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QuietenOffscreenWarnings();
-        InitApplication(*qApp);
+        SetUpApplication();
         Density = ScreenDensity::ScreenPixelsPerInch();
         Area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(Area, QRect(0, 0, 1024, 768));
@@ -49,8 +48,7 @@ private slots:
 
     void cleanup()
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        VerifyNothingLeft();
     }
 
     void MainWindowOnTheScreen()
@@ -107,12 +105,8 @@ private slots:
     }
 };
 
-// As the program's own main: the windows scale themselves, Qt's scaling is off.
 int main(int argc, char* argv[])
 {
-    ScreenDensity::DisableToolkitScaling();
-    QApplication App(argc, argv);
-    TWindowPlacementTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    return RunWindowTest<TWindowPlacementTest>(argc, argv);
 }
 #include "tst_WindowPlacement.moc"

@@ -128,8 +128,7 @@ class TWindowScreensTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QuietenOffscreenWarnings();
-        InitApplication(*qApp);
+        SetUpApplication();
         Left = ScreenNamed(QStringLiteral("Links"));
         Right = ScreenNamed(QStringLiteral("Rechts"));
         QVERIFY(Left && Right);
@@ -142,8 +141,7 @@ private slots:
     {
         ReportDensity(Left, 96);
         Owner.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(TopLevelsLeft(), QStringList());
+        VerifyNothingLeft();
     }
 
     void FollowsTheScreensDensity_data()
@@ -225,12 +223,8 @@ private slots:
     }
 };
 
-// As the program's own main: the windows scale themselves, Qt's scaling is off.
 int main(int argc, char* argv[])
 {
-    ScreenDensity::DisableToolkitScaling();
-    QApplication App(argc, argv);
-    TWindowScreensTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    return RunWindowTest<TWindowScreensTest>(argc, argv);
 }
 #include "tst_WindowScreens.moc"

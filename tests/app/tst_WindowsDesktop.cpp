@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -43,33 +42,17 @@ HWND Handle(const QWidget* Window)
     return reinterpret_cast<HWND>(Window->winId());
 }
 
-struct TBoxSeen {
-    QString Caption, Text;
-    QMessageBox::Icon Icon = QMessageBox::NoIcon;
-    bool OwnedByMain = false; // the system's owner of the box is the main window
-    bool Centred = false;
-};
-
-// Records each modal message box and closes it with Enter on its OK button.
-class TBoxCloser {
+// The message boxes, closed with Enter on their OK button, and for each whether
+// the system's owner of the box is the main window.
+class TOwnedBoxes : public TBoxRecorder {
 public:
-    explicit TBoxCloser(const QWidget* Owner) : Main(Owner) {}
-    std::vector<TBoxSeen> Seen;
-
-private:
-    void Record(const QMessageBox* Box)
+    explicit TOwnedBoxes(const QWidget* Main) : TBoxRecorder(Qt::Key_Return, 20)
     {
-        TBoxSeen S;
-        S.Caption = Box->windowTitle();
-        S.Text = Box->text();
-        S.Icon = Box->icon();
-        S.OwnedByMain = GetWindow(Handle(Box), GW_OWNER) == Handle(Main);
-        const QPoint Offset = Box->frameGeometry().center() - Box->screen()->availableGeometry().center();
-        S.Centred = Offset.manhattanLength() <= 2;
-        Seen.push_back(S);
+        AlsoOnSeen = [this, Main](const QMessageBox* Box) {
+            OwnedByMain.push_back(GetWindow(Handle(Box), GW_OWNER) == Handle(Main));
+        };
     }
-    const QWidget* Main;
-    TBoxWatcher Watcher{[this](QMessageBox* Box) { Record(Box); }, Qt::Key_Return, 20};
+    std::vector<bool> OwnedByMain;
 };
 
 const QString DigestOfAbc = QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
@@ -96,38 +79,23 @@ int HoldFile()
 
 } // namespace
 
-class TWindowsDesktopTest : public QObject {
+class TWindowsDesktopTest : public TMainWindowTest {
     Q_OBJECT
 
-    TFormMain* Form = nullptr;
-    QTemporaryDir Dir;
+public:
+    TWindowsDesktopTest() : TMainWindowTest(TStart::ShownActive) {}
+
+private:
     // Umlauts, Greek, Chinese and a snowman: none of them in one ANSI code page.
     QString Folder;
 
-private slots:
-    void initTestCase()
+    void SetUpCase() override
     {
-        InitApplication(*qApp);
-        QVERIFY(Dir.isValid());
         Folder = Dir.filePath(QStringLiteral("Prüfung Ελλάδα 中文 ☃"));
         QVERIFY(QDir().mkpath(Folder));
     }
 
-    void init()
-    {
-        Form = new TFormMain;
-        FormMain = Form;
-        QVERIFY(ShowActive(Form));
-    }
-
-    void cleanup()
-    {
-        delete Form;
-        Form = nullptr;
-        FormMain = nullptr;
-        QCOMPARE(TopLevelsLeft(), QStringList());
-    }
-
+private slots:
     // At the system's density (Wine's own setting): the outer size follows it,
     // the place stays, and the fonts grow with it.
     void OuterSizeAtSystemDensity()
@@ -170,7 +138,7 @@ private slots:
         QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(Form->Edit1->text(), DigestOfAbc, 20000);
 
-        TBoxCloser Boxes(Form);
+        TOwnedBoxes Boxes(Form);
         const auto Compare = [&](const QString& Published) {
             Form->EditWebHash->setFocus();
             QTest::keyClick(Form->EditWebHash, Qt::Key_A, Qt::ControlModifier);
@@ -188,9 +156,9 @@ private slots:
         QCOMPARE(Boxes.Seen[1].Caption, QStringLiteral("Warnung"));
         QCOMPARE(Boxes.Seen[1].Text, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
         QCOMPARE(Boxes.Seen[1].Icon, QMessageBox::Warning);
-        for (const TBoxSeen& Box : Boxes.Seen) {
-            QVERIFY(Box.OwnedByMain);
-            QVERIFY(Box.Centred);
+        for (std::size_t I = 0; I < Boxes.Seen.size(); ++I) {
+            QVERIFY(Boxes.OwnedByMain.at(I));
+            QVERIFY(Boxes.Seen[I].Centred);
         }
     }
 
@@ -238,7 +206,7 @@ private slots:
         QCOMPARE(Holder.readAllStandardOutput().trimmed(), QByteArray("held"));
 
         Form->ChooseFile(Path);
-        TBoxCloser Boxes(Form);
+        TOwnedBoxes Boxes(Form);
         QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(Boxes.Seen.size(), std::size_t{1}, 20000);
         Holder.closeWriteChannel();
@@ -248,7 +216,7 @@ private slots:
         QVERIFY2(Boxes.Seen[0].Text.startsWith(QStringLiteral("Datei ") + Path + QStringLiteral(" kann nicht geöffnet werden.")),
                  qPrintable(Boxes.Seen[0].Text));
         QVERIFY2(Boxes.Seen[0].Text.contains(QStringLiteral("anderen Programm verwendet")), qPrintable(Boxes.Seen[0].Text));
-        QVERIFY(Boxes.Seen[0].OwnedByMain);
+        QVERIFY(Boxes.OwnedByMain.at(0));
         QCOMPARE(Form->Edit1->text(), QString());
 
         // Let go, the same file gives its digest.
