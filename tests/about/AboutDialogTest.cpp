@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -386,18 +385,17 @@ TEST_F(AboutAtTwoDevicePixels, DrawsThePictureAndTheIconFromTheirSharpRenditions
     EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32), icon2x.convertToFormat(QImage::Format_ARGB32));
 }
 
-// Two screens of the same density side by side, the right one with two device
-// pixels to each logical one, as a laptop's panel at scale 2 beside a monitor
-// at scale 1 on Wayland (screens-dpr-1-2.json): the dialog dragged across
-// draws its picture from the rendition at twice the size there, at the same
-// logical size and place, and from the plain one again once it is back.
+// The platform tells the dialog that it is now on a screen of the same density
+// with two device pixels to each logical one, as Wayland does when a window
+// goes to an output at scale 2 beside one at scale 1, and back again: there the
+// picture is drawn from its rendition at twice the size, at the same logical
+// size and place, and from the plain one once it is back. The two screens
+// (screens-ratio-1-2.json) lie at one place, so that the dialog keeps its
+// laid-out place on either: it gives that place up only to its user's drag.
 class AboutBetweenDevicePixelRatios : public AboutDialog {
 protected:
-    // As the platform reports a window dragged to another screen: moved there,
-    // then told of its new screen.
-    static void moveToScreen(QWidget& window, QScreen* screen)
+    static void reportScreen(QWidget& window, QScreen* screen)
     {
-        window.move(window.pos() - window.screen()->geometry().topLeft() + screen->geometry().topLeft());
         QWindowSystemInterface::handleWindowScreenChanged<QWindowSystemInterface::SynchronousDelivery>(
             window.windowHandle(), screen);
     }
@@ -426,18 +424,19 @@ TEST_F(AboutBetweenDevicePixelRatios, DrawsThePictureForTheRatioOfItsScreen)
     const QImage plainDrawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(plainDrawn.size(), laidOut);
 
-    moveToScreen(dialog, sharp);
-    ASSERT_EQ(dialog.devicePixelRatioF(), 2.0);
+    reportScreen(dialog, sharp);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.devicePixelRatioF() == 2; }, 2000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Image1->pixmap().devicePixelRatio() == 2; }, 2000))
         << "the picture was not drawn again for the sharper screen";
     EXPECT_EQ(dialog.size(), laidOut);
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(429, 335));
     EXPECT_EQ(dialog.Image1->pixmap().deviceIndependentSize(), QSizeF(171, 100));
     const QImage sharpDrawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(sharpDrawn.size(), laidOut * 2);
     EXPECT_EQ(placesShowing(sharpDrawn, sharpPicture, {84, 86}, {20, 22}), 1);
 
-    moveToScreen(dialog, plain);
-    ASSERT_EQ(dialog.devicePixelRatioF(), 1.0);
+    reportScreen(dialog, plain);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.devicePixelRatioF() == 1; }, 2000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Image1->pixmap().devicePixelRatio() == 1; }, 2000))
         << "the picture stayed the sharp one on the plain screen";
     EXPECT_EQ(dialog.grab().toImage().convertToFormat(QImage::Format_RGB32), plainDrawn);
