@@ -9,12 +9,15 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 
 namespace {
@@ -49,6 +52,22 @@ ModalRun execWith(QDialog& dialog, const std::function<void(QDialog&)>& step)
     watchdog.start(5000);
     run.result = dialog.exec();
     return run;
+}
+
+// How many of the places (lefts x tops) in drawn show picture pixel for pixel.
+int placesShowing(const QImage& drawn, const QImage& picture, std::initializer_list<int> lefts,
+                  std::initializer_list<int> tops)
+{
+    int places = 0;
+    for (const int left : lefts)
+        for (const int top : tops) {
+            bool same = true;
+            for (int y = 0; y < picture.height() && same; ++y)
+                for (int x = 0; x < picture.width() && same; ++x)
+                    same = drawn.pixel(left + x, top + y) == picture.pixel(x, y);
+            places += same;
+        }
+    return places;
 }
 
 class AboutDialog : public ::testing::Test {
@@ -181,17 +200,7 @@ TEST_F(AboutDialog, ShowsThePictureCentredOnAWhiteBand)
         EXPECT_EQ(drawn.pixel(corner), qRgb(255, 255, 255));
     EXPECT_NE(drawn.pixel(128, 123), qRgb(255, 255, 255));  // the dialog's face below the band
     // 85 and 21 spare pixels do not halve evenly: either middle will do.
-    const QImage expected = picture.convertToFormat(QImage::Format_RGB32);
-    int placements = 0;
-    for (const int left : {42, 43})
-        for (const int top : {10, 11}) {
-            bool same = true;
-            for (int y = 0; y < 100 && same; ++y)
-                for (int x = 0; x < 171 && same; ++x)
-                    same = drawn.pixel(left + x, top + y) == expected.pixel(x, y);
-            placements += same;
-        }
-    EXPECT_EQ(placements, 1);
+    EXPECT_EQ(placesShowing(drawn, picture.convertToFormat(QImage::Format_RGB32), {42, 43}, {10, 11}), 1);
 }
 
 // How the dialog is closed (or not) from the keyboard and the title bar.
@@ -366,16 +375,7 @@ TEST_F(AboutAtTwoDevicePixels, DrawsThePictureAndTheIconFromTheirSharpRenditions
     EXPECT_EQ(dialog.Image1->pixmap().deviceIndependentSize(), QSizeF(171, 100));
     const QImage drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(drawn.size(), dialog.size() * 2);
-    int placements = 0;
-    for (const int left : {84, 86})
-        for (const int top : {20, 22}) {
-            bool same = true;
-            for (int y = 0; y < sharp.height() && same; ++y)
-                for (int x = 0; x < sharp.width() && same; ++x)
-                    same = drawn.pixel(left + x, top + y) == sharp.pixel(x, y);
-            placements += same;
-        }
-    EXPECT_EQ(placements, 1);
+    EXPECT_EQ(placesShowing(drawn, sharp, {84, 86}, {20, 22}), 1);
 
     // The title bar's icon at 32 logical pixels: the 64 x 64 drawing.
     InitApplication(*qApp);
@@ -383,6 +383,64 @@ TEST_F(AboutAtTwoDevicePixels, DrawsThePictureAndTheIconFromTheirSharpRenditions
     const QImage icon2x = QImage(":/wertspiegel/Wertspiegel@2x.png");
     ASSERT_EQ(icon2x.size(), QSize(64, 64));
     EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32), icon2x.convertToFormat(QImage::Format_ARGB32));
+}
+
+// The platform tells the dialog that it is now on a screen of the same density
+// with two device pixels to each logical one, as Wayland does when a window
+// goes to an output at scale 2 beside one at scale 1, and back again: there the
+// picture is drawn from its rendition at twice the size, at the same logical
+// size and place, and from the plain one once it is back. The two screens
+// (screens-ratio-1-2.json) lie at one place, so that the dialog keeps its
+// laid-out place on either: it gives that place up only to its user's drag.
+class AboutBetweenDevicePixelRatios : public AboutDialog {
+protected:
+    static void reportScreen(QWidget& window, QScreen* screen)
+    {
+        QWindowSystemInterface::handleWindowScreenChanged<QWindowSystemInterface::SynchronousDelivery>(
+            window.windowHandle(), screen);
+    }
+
+    static QScreen* screenOfRatio(qreal ratio)
+    {
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen->devicePixelRatio() == ratio && ScreenDensity::ScreenPixelsPerInch(screen) == 96)
+                return screen;
+        return nullptr;
+    }
+};
+
+TEST_F(AboutBetweenDevicePixelRatios, DrawsThePictureForTheRatioOfItsScreen)
+{
+    QScreen* const plain = screenOfRatio(1);
+    QScreen* const sharp = screenOfRatio(2);
+    if (!plain || !sharp || QGuiApplication::primaryScreen() != plain)
+        GTEST_SKIP() << "needs a primary screen of ratio 1 and a second of ratio 2, both of 96 dpi";
+    const QImage sharpPicture = QImage(":/about/About@2x.png").convertToFormat(QImage::Format_RGB32);
+
+    TFormAbout dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QSize laidOut = dialog.size();
+    const QImage plainDrawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(plainDrawn.size(), laidOut);
+
+    reportScreen(dialog, sharp);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.devicePixelRatioF() == 2; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Image1->pixmap().devicePixelRatio() == 2; }, 2000))
+        << "the picture was not drawn again for the sharper screen";
+    EXPECT_EQ(dialog.size(), laidOut);
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(429, 335));
+    EXPECT_EQ(dialog.Image1->pixmap().deviceIndependentSize(), QSizeF(171, 100));
+    const QImage sharpDrawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(sharpDrawn.size(), laidOut * 2);
+    EXPECT_EQ(placesShowing(sharpDrawn, sharpPicture, {84, 86}, {20, 22}), 1);
+
+    reportScreen(dialog, plain);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.devicePixelRatioF() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Image1->pixmap().devicePixelRatio() == 1; }, 2000))
+        << "the picture stayed the sharp one on the plain screen";
+    EXPECT_EQ(dialog.grab().toImage().convertToFormat(QImage::Format_RGB32), plainDrawn);
+    dialog.close();
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ private slots:
         QTest::newRow("--help") << QStringList{Program, "--help"} << true << 0 << HelpText() << QString();
         QTest::newRow("-h") << QStringList{Program, "-h"} << true << 0 << HelpText() << QString();
         QTest::newRow("--version") << QStringList{Program, "--version"} << true << 0
-                                   << QStringLiteral("Wertspiegel 1.1.0.6\n") << QString();
+                                   << QStringLiteral("Wertspiegel " WERTSPIEGEL_VERSION "\n") << QString();
         QTest::newRow("-v") << QStringList{Program, "-v"} << true << 0 << VersionText() << QString();
         QTest::newRow("help wins") << QStringList{Program, "--version", "--help"} << true << 0 << HelpText()
                                    << QString();
@@ -193,8 +193,8 @@ private slots:
         QTest::addColumn<int>("ExitCode");
         QTest::addColumn<QByteArray>("Stdout");
         QTest::addColumn<QByteArray>("StderrStart");
-        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("Wertspiegel 1.1.0.6\n")
-                                 << QByteArray();
+        QTest::newRow("version") << QStringList{"--version"} << 0
+                                 << QByteArray("Wertspiegel " WERTSPIEGEL_VERSION "\n") << QByteArray();
         QTest::newRow("help") << QStringList{"--help"} << 0 << HelpText().toUtf8() << QByteArray();
         QTest::newRow("unknown") << QStringList{"--nope"} << 2 << QByteArray()
                                  << QByteArray("Wertspiegel: unbekannte Option");

@@ -1,15 +1,14 @@
 // The three windows on two screens of different density, 96 on the left and
 // 144 on the right, as on a laptop beside an office monitor: each window moved
 // to the other screen is drawn as one built there, and back again as it was;
-// the same when the screen's density changes under it. The moves and changes
-// reach Qt as the platform reports them.
+// the same when the screen's density changes under it, to 144 and to 72. The
+// moves and changes reach Qt as the platform reports them.
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
-#include <functional>
 #include <memory>
 
 #include "AppShell.h"
@@ -113,6 +112,28 @@ class TWindowScreensTest : public QObject {
         return LookAt(Window);
     }
 
+    // One of the three windows, of the kind a test row names.
+    QWidget* Make(const QString& Kind)
+    {
+        if (!Owner) {
+            Owner = std::make_unique<QWidget>();
+            Owner->setGeometry(300, 200, 400, 300);
+        }
+        if (Kind == QLatin1String("main"))
+            return new TFormMain;
+        if (Kind == QLatin1String("about"))
+            return new TFormAbout(Owner.get());
+        return new TFormProgress(Owner.get(), QStringLiteral("/tmp/Programm mit einem langen Namen.exe"));
+    }
+
+    void AddKindsOfWindow()
+    {
+        QTest::addColumn<QString>("Kind");
+        QTest::newRow("main window") << QStringLiteral("main");
+        QTest::newRow("About dialog") << QStringLiteral("about");
+        QTest::newRow("progress window") << QStringLiteral("progress");
+    }
+
     // Waits until the window looks as Expected; the difference where it does not.
     QString BecomesLike(QWidget* Window, const TLook& Expected)
     {
@@ -144,28 +165,12 @@ private slots:
         VerifyNothingLeft();
     }
 
-    void FollowsTheScreensDensity_data()
-    {
-        QTest::addColumn<QString>("Kind");
-        QTest::newRow("main window") << QStringLiteral("main");
-        QTest::newRow("About dialog") << QStringLiteral("about");
-        QTest::newRow("progress window") << QStringLiteral("progress");
-    }
+    void FollowsTheScreensDensity_data() { AddKindsOfWindow(); }
 
     void FollowsTheScreensDensity()
     {
         QFETCH(QString, Kind);
-        Owner = std::make_unique<QWidget>();
-        Owner->setGeometry(300, 200, 400, 300);
-        const std::function<QWidget*()> Make = [this, Kind]() -> QWidget* {
-            if (Kind == QLatin1String("main"))
-                return new TFormMain;
-            if (Kind == QLatin1String("about"))
-                return new TFormAbout(Owner.get());
-            return new TFormProgress(Owner.get(), QStringLiteral("/tmp/Programm mit einem langen Namen.exe"));
-        };
-
-        std::unique_ptr<QWidget> Window(Make());
+        std::unique_ptr<QWidget> Window(Make(Kind));
         QVERIFY(ShowActive(Window.get()));
         const TLook At96 = Settled(Window.get());
 
@@ -191,11 +196,40 @@ private slots:
 
         // A window built on that screen now looks the same as the one that followed.
         {
-            std::unique_ptr<QWidget> Fresh(Make());
+            std::unique_ptr<QWidget> Fresh(Make(Kind));
             QVERIFY(ShowActive(Fresh.get()));
             Difference = Settled(Fresh.get()).Difference(At144);
             QVERIFY2(Difference.isEmpty(), qPrintable(QStringLiteral("built at 144: ") + Difference));
         }
+
+        ReportDensity(Left, 96);
+        Difference = BecomesLike(Window.get(), At96);
+        QVERIFY2(Difference.isEmpty(), qPrintable(QStringLiteral("screen set back to 96: ") + Difference));
+    }
+
+    // Below the layouts' density the About picture is scaled down to fit its
+    // band; back at 96 it is the picture at its own size again, not the smaller
+    // one enlarged, and every window is as it was.
+    void ComesBackFromBelowTheLayoutDensity_data() { AddKindsOfWindow(); }
+
+    void ComesBackFromBelowTheLayoutDensity()
+    {
+        QFETCH(QString, Kind);
+        std::unique_ptr<QWidget> Window(Make(Kind));
+        QVERIFY(ShowActive(Window.get()));
+        const TLook At96 = Settled(Window.get());
+
+        ReportDensity(Left, 72);
+        QTRY_COMPARE(ScreenDensity::WindowPixelsPerInch(Window.get()), 72);
+        TLook At72;
+        {
+            std::unique_ptr<QWidget> Fresh(Make(Kind));
+            QVERIFY(ShowActive(Fresh.get()));
+            At72 = Settled(Fresh.get());
+        }
+        QVERIFY2(!At72.Difference(At96).isEmpty(), "a window built at 72 looks as one built at 96");
+        QString Difference = BecomesLike(Window.get(), At72);
+        QVERIFY2(Difference.isEmpty(), qPrintable(QStringLiteral("screen set to 72: ") + Difference));
 
         ReportDensity(Left, 96);
         Difference = BecomesLike(Window.get(), At96);

@@ -217,7 +217,8 @@ TEST(Ripemd160, PublishedVectorsAllWays)
     }
 }
 
-// Cross builds for Windows have no OpenSSL beside them; the table above holds there.
+// Cross builds for Windows have no OpenSSL beside them, nor has every machine;
+// the table above holds there.
 #if WERTSPIEGEL_HAS_OPENSSL
 TEST(Ripemd160, RandomMessagesMatchOpenSsl)
 {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cwctype>
 #include <ostream>
 #include <string>
@@ -51,6 +52,28 @@ void PrintTo(const TSetting& Setting, std::ostream* Out)
 }
 
 class ManifestSettings : public ::testing::TestWithParam<TSetting> {};
+
+// The program's own assembly, first in its activation context: its name and
+// the program's version, from CMakeLists.txt.
+TEST(Manifest, NamesTheProgramAndItsVersion)
+{
+    DWORD Index = 1;
+    SIZE_T Size = 0;
+    ::QueryActCtxW(0, nullptr, &Index, AssemblyDetailedInformationInActivationContext, nullptr, 0, &Size);
+    ASSERT_GT(Size, sizeof(ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION)) << ::GetLastError();
+    std::vector<std::uint64_t> Buffer(Size / sizeof(std::uint64_t) + 1);
+    ASSERT_TRUE(::QueryActCtxW(0, nullptr, &Index, AssemblyDetailedInformationInActivationContext, Buffer.data(),
+                               Buffer.size() * sizeof(std::uint64_t), &Size))
+        << ::GetLastError();
+    const auto& Info = *reinterpret_cast<const ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(Buffer.data());
+    ASSERT_NE(Info.lpAssemblyEncodedAssemblyIdentity, nullptr);
+    const std::wstring Identity(Info.lpAssemblyEncodedAssemblyIdentity);
+    std::string Narrow;
+    for (const wchar_t C : Identity)
+        Narrow += static_cast<char>(C);
+    EXPECT_EQ(Narrow.substr(0, Narrow.find(',')), "Wertspiegel") << Narrow;
+    EXPECT_NE(Narrow.find("version=\"" WERTSPIEGEL_VERSION "\""), std::string::npos) << Narrow;
+}
 
 // Qt 6 makes the process per-monitor v2 aware at start; the manifest says the
 // same, or Qt's call would meet a different awareness already set.

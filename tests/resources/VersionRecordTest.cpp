@@ -59,10 +59,13 @@ TEST_F(VersionRecord, NumbersAndLanguage)
     ASSERT_TRUE(::VerQueryValueW(Record.data(), L"\\", &Value, &Length));
     const auto& Fixed = *static_cast<const VS_FIXEDFILEINFO*>(Value);
     EXPECT_EQ(Fixed.dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(Fixed.dwFileVersionMS, (1u << 16) | 1u);
-    EXPECT_EQ(Fixed.dwFileVersionLS, (0u << 16) | 6u);
-    EXPECT_EQ(Fixed.dwProductVersionMS, (1u << 16) | 1u);
-    EXPECT_EQ(Fixed.dwProductVersionLS, (0u << 16) | 6u);
+    // Both numbers are the program's version, from CMakeLists.txt.
+    constexpr DWORD High = (DWORD{WERTSPIEGEL_VERSION_MAJOR} << 16) | DWORD{WERTSPIEGEL_VERSION_MINOR};
+    constexpr DWORD Low = (DWORD{WERTSPIEGEL_VERSION_PATCH} << 16) | DWORD{WERTSPIEGEL_VERSION_TWEAK};
+    EXPECT_EQ(Fixed.dwFileVersionMS, High);
+    EXPECT_EQ(Fixed.dwFileVersionLS, Low);
+    EXPECT_EQ(Fixed.dwProductVersionMS, High);
+    EXPECT_EQ(Fixed.dwProductVersionLS, Low);
 
     ASSERT_TRUE(::VerQueryValueW(Record.data(), L"\\VarFileInfo\\Translation", &Value, &Length));
     ASSERT_EQ(Length, 4u);
@@ -86,7 +89,8 @@ TEST_P(VersionRecordTexts, Text)
 INSTANTIATE_TEST_SUITE_P(
     German, VersionRecordTexts,
     ::testing::Values(TEntry{L"FileDescription", "Ermittlung des Hash-Wertes nach RipeMD-160"},
-                      TEntry{L"FileVersion", "1.1.0.6"}, TEntry{L"ProductVersion", "1.0.0.0"},
+                      // The product version's text is not the number's.
+                      TEntry{L"FileVersion", WERTSPIEGEL_VERSION}, TEntry{L"ProductVersion", "1.0.0.0"},
                       TEntry{L"InternalName", "Wertspiegel.exe"}, TEntry{L"OriginalFilename", "Wertspiegel.exe"},
                       TEntry{L"Comments", "Dieses Programm kann kostenfrei weitergegeben werden"},
                       TEntry{L"ProductName", ""}, TEntry{L"LegalTrademarks", ""}),
