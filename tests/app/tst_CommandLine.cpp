@@ -7,15 +7,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "CommandLine.h"
+#include "FileProbes.h"
 
 class TCommandLineTest : public QObject {
     Q_OBJECT
@@ -258,12 +257,8 @@ private slots:
         QVERIFY(File.open(QIODevice::WriteOnly));
         QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("ordner")));
         QVERIFY(::mkfifo(QFile::encodeName(Dir.filePath(QStringLiteral("pipe.exe"))).constData(), 0600) == 0);
-        const int Socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un Address{};
-        Address.sun_family = AF_UNIX;
-        qstrncpy(Address.sun_path, QFile::encodeName(Dir.filePath(QStringLiteral("sock.exe"))).constData(),
-                 sizeof Address.sun_path);
-        QVERIFY(::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address) == 0);
+        const int Socket = BindSocketAt(QFile::encodeName(Dir.filePath(QStringLiteral("sock.exe"))).toStdString());
+        QVERIFY(Socket >= 0);
         ::close(Socket); // the name stays
     }
 

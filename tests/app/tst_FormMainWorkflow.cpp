@@ -13,9 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "AppShell.h"
+#include "FileProbes.h"
 #include "FormMainTest.h"
 #include "OpenDialog.h"
 
@@ -261,11 +260,8 @@ private slots:
             Text = OpenError(Path, QStringLiteral("Es ist ein Gerät und keine gewöhnliche Datei"));
         } else if (Case == "socket") {
             Path = Here.filePath(QStringLiteral("sock.exe"));
-            Holder = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un Address{};
-            Address.sun_family = AF_UNIX;
-            qstrncpy(Address.sun_path, QFile::encodeName(Path).constData(), sizeof Address.sun_path);
-            QVERIFY(::bind(Holder, reinterpret_cast<sockaddr*>(&Address), sizeof Address) == 0);
+            Holder = BindSocketAt(QFile::encodeName(Path).toStdString());
+            QVERIFY(Holder >= 0);
             Text = OpenError(Path, SystemText(ENXIO));
         } else if (Case == "read fails at once") { // a regular file whose first read fails with EIO
             Path = QStringLiteral("/proc/self/mem");

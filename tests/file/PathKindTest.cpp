@@ -4,9 +4,7 @@
 // on Linux and under Wine.
 #ifndef _WIN32
 #include <grp.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,12 +143,7 @@ std::vector<TPathCase> PathCases()
         {"socket",
          [](const std::string& Dir) {
              const std::string Path = Dir + "/sock.exe";
-             const int Socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-             sockaddr_un Address{};
-             Address.sun_family = AF_UNIX;
-             std::strncpy(Address.sun_path, Path.c_str(), sizeof Address.sun_path - 1);
-             ::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
-             ::close(Socket); // the name stays
+             ::close(BindSocketAt(Path)); // the name stays
              return Path;
          },
          TPathKind::Socket},

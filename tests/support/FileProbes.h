@@ -11,8 +11,12 @@
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
+
+#include <cstring>
 
 #include <atomic>
 #include <cstdint>
@@ -104,6 +108,21 @@ inline void ChangeHeldFile(const std::string& Path)
 {
     std::ofstream Out(Path, std::ios::binary | std::ios::app);
     Out << 'x';
+}
+
+// A socket bound to Path, which names it in the file system until it is
+// removed, also after the descriptor returned is closed; -1 when it fails.
+inline int BindSocketAt(const std::string& Path)
+{
+    const int Socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    std::strncpy(Address.sun_path, Path.c_str(), sizeof Address.sun_path - 1);
+    if (Socket >= 0 && ::bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address) == 0)
+        return Socket;
+    if (Socket >= 0)
+        ::close(Socket);
+    return -1;
 }
 #endif
 
