@@ -1,11 +1,13 @@
 // The program's windows on Windows' own platform (run under Wine on Xvfb): the
 // system's open-file dialog answered with the system's key input, the digest and
 // both answers of the comparison, a file that another process holds, the About
-// dialog, which window owns which, the outer size at the system's density, AltGr
-// in the edit fields and names beyond the ANSI code page.
+// dialog, which window owns which, the outer size at the system's density, the
+// faces the windows get, AltGr in the edit fields and names beyond the ANSI code
+// page.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -143,6 +145,26 @@ private slots:
         // The frame is the system's: a title bar above the inner area.
         QVERIFY(Form->geometry().top() > Form->frameGeometry().top());
         QVERIFY(qAbs(Form->LabelStep1->font().pixelSize() - 13.0 * Dpi / 96) <= 1);
+    }
+
+    // The faces that the windows ask for are the ones they get (Windows has
+    // Arial, Courier New, Verdana and MS Sans Serif): a control that fell back
+    // to another face would break and fit its text otherwise.
+    void FontsAsAskedFor()
+    {
+        TFormAbout About(Form);
+        QStringList Fallbacks;
+        for (const QWidget* Window : {static_cast<const QWidget*>(Form), static_cast<const QWidget*>(&About)}) {
+            QList<const QWidget*> Widgets{Window};
+            for (const QWidget* Child : Window->findChildren<QWidget*>())
+                Widgets.append(Child);
+            for (const QWidget* Widget : Widgets) {
+                const QString Asked = Widget->font().family(), Got = QFontInfo(Widget->font()).family();
+                if (Widget->testAttribute(Qt::WA_SetFont) && Got != Asked)
+                    Fallbacks.append(Widget->objectName() + QStringLiteral(": ") + Asked + QStringLiteral(" as ") + Got);
+            }
+        }
+        QCOMPARE(Fallbacks, QStringList());
     }
 
     // Choose with the system's dialog, compute, and compare both ways.
