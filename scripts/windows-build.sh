@@ -96,7 +96,8 @@ wertspiegel_wine_desktop_tests() {
   dir=$(mktemp -d)
   read -r -a dll_dirs <<<"$(wertspiegel_windows_dll_dirs)"
   # -noreset: a probe leaving must not reset the server while openbox connects.
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -noreset -nolisten tcp 3>"$dir/display" 2>/dev/null &
+  # Large enough for the main window at its place at 192 dpi.
+  Xvfb -displayfd 3 -screen 0 2560x1600x24 -noreset -nolisten tcp 3>"$dir/display" 2>/dev/null &
   xvfb=$!
   while [ ! -s "$dir/display" ]; do sleep 0.1; done
   display=:$(cat "$dir/display")

@@ -147,6 +147,39 @@ private slots:
         QVERIFY(qAbs(Form->LabelStep1->font().pixelSize() - 13.0 * Dpi / 96) <= 1);
     }
 
+    // At the system's density the process is per-monitor aware from its
+    // manifest, as the program is: Wine and Windows stretch the windows of a
+    // process that is not (blurred) and leave those of one that is alone.
+    // What the screen shows of each label and button is what Qt drew, pixel
+    // for pixel: neither stretched by the system nor scaled twice. (The
+    // native frames of the edit fields are drawn otherwise into a picture.)
+    void ShownAsDrawnAtSystemDensity()
+    {
+        const int Dpi = qEnvironmentVariableIntValue("WERTSPIEGEL_EXPECTED_DPI");
+        if (Dpi == 0)
+            QSKIP("WERTSPIEGEL_EXPECTED_DPI not set");
+        QCOMPARE(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(Handle(Form))),
+                 DPI_AWARENESS_PER_MONITOR_AWARE);
+        QCOMPARE(int(GetDpiForWindow(Handle(Form))), Dpi);
+        // The focus where no caret blinks between the two pictures.
+        Form->ButtonClose->setFocus();
+        QTest::qWait(200);
+        QStringList Differ;
+        for (QWidget* Widget : Form->findChildren<QWidget*>()) {
+            if (!qobject_cast<QLabel*>(Widget) && !qobject_cast<QPushButton*>(Widget))
+                continue;
+            const QImage Drawn = Widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QPoint At = Widget->mapToGlobal(QPoint(0, 0));
+            const QImage Shown = Widget->screen()
+                                     ->grabWindow(0, At.x(), At.y(), Widget->width(), Widget->height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            if (Shown != Drawn)
+                Differ.append(Widget->objectName());
+        }
+        QCOMPARE(Differ, QStringList());
+    }
+
     // The faces that the windows ask for are the ones they get (Windows has
     // Arial, Courier New, Verdana and MS Sans Serif): a control that fell back
     // to another face would break and fit its text otherwise.
