@@ -52,8 +52,8 @@ void PrintTo(const TSetting& Setting, std::ostream* Out)
 
 class ManifestSettings : public ::testing::TestWithParam<TSetting> {};
 
-// Qt 6 makes the process per-monitor v2 aware at start; the manifest says the
-// same, or Qt's call would meet a different awareness already set.
+// Per-monitor v2, the awareness that Qt 6 asks for: from the manifest it holds
+// from the start, and Qt finds it set.
 TEST_P(ManifestSettings, ReadBySystem)
 {
     EXPECT_EQ(Setting(GetParam().Namespace, GetParam().Name), GetParam().Value);
