@@ -1,8 +1,8 @@
 # Sourced by scripts/build-windows: Qt 6 for 64-bit Windows, cross-compiled with
-# MinGW-w64 from the source of Debian's own qt6-base (the version the Linux build
-# uses), with Debian's Qt as the host tools. The result is kept in a cache folder
-# outside the clone, keyed by the source version and the options below, so only
-# the first run on a machine builds it.
+# MinGW-w64 from the source of Debian 13's own qt6-base (6.8, the version its
+# Linux build uses), with Debian's Qt as the host tools. The result is kept in a
+# cache folder outside the clone, keyed by the source version, the compiler and
+# the options below, so only the first run on a machine builds it.
 
 # Only what the program and its tests use: Core, Gui, Widgets and Test, the
 # Windows platform plugin, styles and image formats. Debian's repacked source lacks
@@ -64,11 +64,22 @@ wertspiegel_fetch_qt_source() {
   rm -rf "$apt"
 }
 
+# Qt for Windows is Qt 6.8, from Debian 13's source (Debian 12's Qt 6.4 has had
+# its last release): elsewhere this says where to build and fails.
+wertspiegel_windows_release() {
+  [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ] && return 0
+  echo "Qt for Windows is built from Debian 13's Qt source: on Debian 13, or in its root, where" \
+    "scripts/in-debian-root ~/.cache/wertspiegel/debian-13-root /src/scripts/build-windows" \
+    "leaves the program in build/debian-13/windows/Wertspiegel/." >&2
+  return 1
+}
+
 # Builds and installs Qt for Windows into the cache unless it is there already.
 # The build folder stays in the cache until Qt is installed, so that a run that
 # failed or was interrupted goes on where it stopped.
 wertspiegel_build_qt() {
   local prefix work start src
+  wertspiegel_windows_release || return 1
   prefix=$(wertspiegel_qt_prefix)
   if [ -f "$prefix/.complete" ]; then
     echo "Qt for Windows: cached in $prefix"
