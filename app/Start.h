@@ -42,9 +42,9 @@ void PrintForUser(const QString& Text, std::FILE* Stream);
 bool DisplayUnreachable();
 
 // Whether Qt's message while QApplication starts means that it cannot go on:
-// its fatal message, and on Windows already the warning that the platform
-// plugin is missing or does not load, after which Qt would show a box of its
-// own in English before its fatal message.
+// its fatal message, and on Windows already its word that the platform plugin
+// is missing or does not load (a warning or an information message), after
+// which Qt would show a box of its own in English before its fatal message.
 bool StartCannotGoOn(QtMsgType Type, const char* Category, const QString& Message);
 
 // In a session without a D-Bus session bus, libdbus would start a bus of its

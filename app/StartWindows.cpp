@@ -80,14 +80,15 @@ void PrintForUser(const QString& Text, std::FILE* Stream)
         return;
     std::fflush(Stream);
     const HANDLE Handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(Stream)));
-    DWORD Mode = 0;
-    if (Handle != INVALID_HANDLE_VALUE && GetConsoleMode(Handle, &Mode)) {
-        // The console's code page (850 in German Windows) is not the ANSI one: its
-        // UTF-16 call shows umlauts and quotation marks as they are.
-        DWORD Written = 0;
-        WriteConsoleW(Handle, Text.utf16(), static_cast<DWORD>(Text.size()), &Written, nullptr);
+    // The console's code page (850 in German Windows) is not the ANSI one: its
+    // UTF-16 call shows umlauts and quotation marks as they are. It writes to a
+    // console only, and fails on a file or pipe, which get the ANSI bytes. Tried
+    // first rather than asked with GetConsoleMode, which needs read access: the
+    // CONOUT$ that ConnectToCallersConsole opens for the stream is write-only.
+    DWORD Written = 0;
+    if (Handle != INVALID_HANDLE_VALUE
+        && WriteConsoleW(Handle, Text.utf16(), static_cast<DWORD>(Text.size()), &Written, nullptr))
         return;
-    }
     std::fputs(Text.toLocal8Bit().constData(), Stream);
 }
 
@@ -100,9 +101,13 @@ void StartNoBusOfItsOwn() {}
 
 bool StartCannotGoOn(QtMsgType Type, const char* Category, const QString& Message)
 {
-    // "Could not find the Qt platform plugin ..." or "Could not load ...".
+    // "Could not find the Qt platform plugin ...", a warning, or, where the
+    // plugin is there but does not load (a DLL it needs missing, a damaged
+    // file), "Could not load the Qt platform plugin ... even though it was
+    // found.", which Qt 6.4 and 6.8 give only as information. Either comes
+    // just before Qt's own box.
     return Type == QtFatalMsg
-           || (Type == QtWarningMsg && Category && qstrcmp(Category, "qt.qpa.plugin") == 0
+           || (Type != QtDebugMsg && Category && qstrcmp(Category, "qt.qpa.plugin") == 0
                && Message.startsWith(QLatin1String("Could not")));
 }
 

@@ -71,7 +71,8 @@ wertspiegel_deploy_windows() {
   mkdir -p "$into/platforms" "$into/styles" "$into/imageformats"
   cp "$wertspiegel_windows_build_dir/app/Wertspiegel.exe" "$into/"
   cp "$qt/plugins/platforms/qwindows.dll" "$into/platforms/"
-  cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$into/styles/"
+  # Qt 6.8's native styles, Windows 10's ("windowsvista") and Windows 11's, in one plugin.
+  cp "$qt/plugins/styles/qmodernwindowsstyle.dll" "$into/styles/"
   cp "$qt/plugins/imageformats/qgif.dll" "$into/imageformats/"
   wertspiegel_copy_imported_dlls "$into" "$into/Wertspiegel.exe" "$into"/*/*.dll
   cp /usr/share/qt6/translations/qtbase_de.qm "$into/"
@@ -95,7 +96,8 @@ wertspiegel_wine_desktop_tests() {
   dir=$(mktemp -d)
   read -r -a dll_dirs <<<"$(wertspiegel_windows_dll_dirs)"
   # -noreset: a probe leaving must not reset the server while openbox connects.
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -noreset -nolisten tcp 3>"$dir/display" 2>/dev/null &
+  # Large enough for the main window at its place at 192 dpi.
+  Xvfb -displayfd 3 -screen 0 2560x1600x24 -noreset -nolisten tcp 3>"$dir/display" 2>/dev/null &
   xvfb=$!
   while [ ! -s "$dir/display" ]; do sleep 0.1; done
   display=:$(cat "$dir/display")
@@ -105,9 +107,10 @@ wertspiegel_wine_desktop_tests() {
     "$wertspiegel_windows_folder" "$wertspiegel_windows_build_dir/tests/app/tst_WindowsDesktop.exe" "$shots" \
     "$wertspiegel_windows_build_dir/tests/wine/WindowsSession.exe" ||
     status=$?
-  WINEPREFIX=$dir/prefix TMPDIR=$dir wineserver -k 2>/dev/null || true
+  (source tests/wine/server-folder.sh && WINEPREFIX=$dir/prefix wineserver -k 2>/dev/null) || true
   kill "$wm" "$xvfb" 2>/dev/null || true
   wait "$wm" "$xvfb" 2>/dev/null || true
+  (source tests/wine/server-folder.sh && wine_remove_server_folder "$dir/prefix")
   rm -rf "$dir"
   return "$status"
 }

@@ -1,14 +1,16 @@
 # Sourced by scripts/build-windows: Qt 6 for 64-bit Windows, cross-compiled with
-# MinGW-w64 from the source of Debian's own qt6-base (the version the Linux build
-# uses), with Debian's Qt as the host tools. The result is kept in a cache folder
-# outside the clone, keyed by the source version and the options below, so only
-# the first run on a machine builds it.
+# MinGW-w64 from the source of Debian 13's own qt6-base (6.8, the version its
+# Linux build uses), with Debian's Qt as the host tools. The result is kept in a
+# cache folder outside the clone, keyed by the source version, the compiler and
+# the options below, so only the first run on a machine builds it.
 
 # Only what the program and its tests use: Core, Gui, Widgets and Test, the
 # Windows platform plugin, styles and image formats. Debian's repacked source lacks
 # wintab.h, which tablet input needs. Without OpenGL, its dynamic loading
-# (on by default for Windows) must go too, and without Direct2D the DirectWrite
-# font database (not Qt's default one), or the platform plugin fails to build.
+# (on by default for Windows) must go too. Text is drawn as on Windows, with
+# DirectWrite: its font database is Qt's default there and its font engine needs
+# Direct2D, so both stay; Direct2D 1.1 serves only Qt's Direct2D platform plugin,
+# which the program does not use, and FreeType only a font engine chosen by hand.
 wertspiegel_qt_options=(
   -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -16,9 +18,9 @@ wertspiegel_qt_options=(
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
   -DFEATURE_tabletevent=OFF -DFEATURE_sql_sqlite=OFF -DFEATURE_openssl=OFF
   -DFEATURE_zstd=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
-  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF
+  -DFEATURE_system_harfbuzz=OFF -DFEATURE_freetype=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_doubleconversion=OFF
-  -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_vulkan=OFF -DFEATURE_dynamicgl=OFF
+  -DFEATURE_direct2d1_1=OFF -DFEATURE_vulkan=OFF -DFEATURE_dynamicgl=OFF
 )
 
 wertspiegel_cache_dir() {
@@ -62,11 +64,22 @@ wertspiegel_fetch_qt_source() {
   rm -rf "$apt"
 }
 
+# Qt for Windows is Qt 6.8, from Debian 13's source (Debian 12's Qt 6.4 has had
+# its last release): elsewhere this says where to build and fails.
+wertspiegel_windows_release() {
+  [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ] && return 0
+  echo "Qt for Windows is built from Debian 13's Qt source: on Debian 13, or in its root, where" \
+    "scripts/in-debian-root ~/.cache/wertspiegel/debian-13-root /src/scripts/build-windows" \
+    "leaves the program in build/debian-13/windows/Wertspiegel/." >&2
+  return 1
+}
+
 # Builds and installs Qt for Windows into the cache unless it is there already.
 # The build folder stays in the cache until Qt is installed, so that a run that
 # failed or was interrupted goes on where it stopped.
 wertspiegel_build_qt() {
   local prefix work start src
+  wertspiegel_windows_release || return 1
   prefix=$(wertspiegel_qt_prefix)
   if [ -f "$prefix/.complete" ]; then
     echo "Qt for Windows: cached in $prefix"
@@ -74,7 +87,7 @@ wertspiegel_build_qt() {
   fi
   start=$SECONDS
   echo "Building Qt for Windows once on this machine into $prefix." \
-    "This takes a while (about 1,050 steps; 10 to 40 minutes on two processors, by the machine)."
+    "This takes a while (about 1,120 steps; 10 to 40 minutes on two processors, by the machine)."
   work=$prefix.build
   mkdir -p "$work"
   src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
@@ -91,9 +104,10 @@ wertspiegel_build_qt() {
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${wertspiegel_qt_options[@]}" \
     >"$work/configure.log" 2>&1 || { tail -n 40 "$work/configure.log" >&2; rm -rf "$work/build"; return 1; }
-  # Ninja's status line shows the progress: every 50th step is passed on.
+  # Ninja's status line shows the progress: every 50th step is passed on, as it
+  # comes (sed -u; mawk, Debian's awk, would hold its input back until the end).
   if ! NINJA_STATUS='Qt for Windows: step %f of %t ' cmake --build "$work/build" -j"$(nproc)" 2>&1 |
-    tee "$work/build.log" | awk '/^Qt for Windows: step/ { if ($5 % 50 == 0) { print $1, $2, $3, $4, $5, $6, $7; fflush() } }'; then
+    tee "$work/build.log" | sed -un 's/^\(Qt for Windows: step [0-9]*[05]0 of [0-9]*\) .*/\1/p'; then
     grep -A20 -m3 'error:' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2
     echo "Building Qt for Windows failed; $work is kept, and the next run goes on from there." >&2
     return 1

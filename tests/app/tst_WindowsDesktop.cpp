@@ -1,11 +1,13 @@
 // The program's windows on Windows' own platform (run under Wine on Xvfb): the
 // system's open-file dialog answered with the system's key input, the digest and
 // both answers of the comparison, a file that another process holds, the About
-// dialog, which window owns which, the outer size at the system's density, AltGr
-// in the edit fields, the file argument and names beyond the ANSI code page.
+// dialog, which window owns which, the outer size at the system's density, the
+// faces the windows get, AltGr in the edit fields, the file argument and names
+// beyond the ANSI code page.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -112,6 +114,59 @@ private slots:
         // The frame is the system's: a title bar above the inner area.
         QVERIFY(Form->geometry().top() > Form->frameGeometry().top());
         QVERIFY(qAbs(Form->LabelStep1->font().pixelSize() - 13.0 * Dpi / 96) <= 1);
+    }
+
+    // At the system's density the process is per-monitor aware from its
+    // manifest, as the program is: Wine and Windows stretch the windows of a
+    // process that is not (blurred) and leave those of one that is alone.
+    // What the screen shows of each label and button is what Qt drew, pixel
+    // for pixel: neither stretched by the system nor scaled twice. (The
+    // native frames of the edit fields are drawn otherwise into a picture.)
+    void ShownAsDrawnAtSystemDensity()
+    {
+        const int Dpi = qEnvironmentVariableIntValue("WERTSPIEGEL_EXPECTED_DPI");
+        if (Dpi == 0)
+            QSKIP("WERTSPIEGEL_EXPECTED_DPI not set");
+        QCOMPARE(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(Handle(Form))),
+                 DPI_AWARENESS_PER_MONITOR_AWARE);
+        QCOMPARE(int(GetDpiForWindow(Handle(Form))), Dpi);
+        // The focus where no caret blinks between the two pictures.
+        Form->ButtonClose->setFocus();
+        QTest::qWait(200);
+        QStringList Differ;
+        for (QWidget* Widget : Form->findChildren<QWidget*>()) {
+            if (!qobject_cast<QLabel*>(Widget) && !qobject_cast<QPushButton*>(Widget))
+                continue;
+            const QImage Drawn = Widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QPoint At = Widget->mapToGlobal(QPoint(0, 0));
+            const QImage Shown = Widget->screen()
+                                     ->grabWindow(0, At.x(), At.y(), Widget->width(), Widget->height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            if (Shown != Drawn)
+                Differ.append(Widget->objectName());
+        }
+        QCOMPARE(Differ, QStringList());
+    }
+
+    // The faces that the windows ask for are the ones they get (Windows has
+    // Arial, Courier New, Verdana and MS Sans Serif): a control that fell back
+    // to another face would break and fit its text otherwise.
+    void FontsAsAskedFor()
+    {
+        TFormAbout About(Form);
+        QStringList Fallbacks;
+        for (const QWidget* Window : {static_cast<const QWidget*>(Form), static_cast<const QWidget*>(&About)}) {
+            QList<const QWidget*> Widgets{Window};
+            for (const QWidget* Child : Window->findChildren<QWidget*>())
+                Widgets.append(Child);
+            for (const QWidget* Widget : Widgets) {
+                const QString Asked = Widget->font().family(), Got = QFontInfo(Widget->font()).family();
+                if (Widget->testAttribute(Qt::WA_SetFont) && Got != Asked)
+                    Fallbacks.append(Widget->objectName() + QStringLiteral(": ") + Asked + QStringLiteral(" as ") + Got);
+            }
+        }
+        QCOMPARE(Fallbacks, QStringList());
     }
 
     // Choose with the system's dialog, compute, and compare both ways.

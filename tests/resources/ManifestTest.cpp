@@ -75,8 +75,8 @@ TEST(Manifest, NamesTheProgramAndItsVersion)
     EXPECT_NE(Narrow.find("version=\"" WERTSPIEGEL_VERSION "\""), std::string::npos) << Narrow;
 }
 
-// Qt 6 makes the process per-monitor v2 aware at start; the manifest says the
-// same, or Qt's call would meet a different awareness already set.
+// Per-monitor v2, the awareness that Qt 6 asks for: from the manifest it holds
+// from the start, and Qt finds it set.
 TEST_P(ManifestSettings, ReadBySystem)
 {
     EXPECT_EQ(Setting(GetParam().Namespace, GetParam().Name), GetParam().Value);
