@@ -18,6 +18,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "AppShell.h"
 #include "DigestText.h"
@@ -147,18 +149,67 @@ void TFormMain::ApplyLayoutExtras()
     // their window-text colour, the one the looks set.
     for (QLabel* Label : findChildren<QLabel*>())
         Label->setForegroundRole(QPalette::WindowText);
-    QPalette ResultPalette = Edit1->palette();
-    ResultPalette.setColor(QPalette::Base, ResultPalette.color(QPalette::Button));
-    Edit1->setPalette(ResultPalette);
+    ShowResultOnButtonFace();
+    // Windows 11's style makes a text area's background clear when it
+    // polishes it; the explanation lies on the window colour all the same.
+    Memo1->ensurePolished();
+    Memo1->viewport()->setPalette(QPalette());
 
+    ApplyHintStyle();
+    auto* HintFilter = new THintDuration(this);
+    for (QWidget* Widget : HintWidgets())
+        Widget->installEventFilter(HintFilter);
+}
+
+std::array<QWidget*, 6> TFormMain::HintWidgets() const
+{
+    return {ButtonHash, StaticTextEXE, Edit1, ButtonOpenEXE, ButtonVergleich, ButtonClose};
+}
+
+// A style made anew takes the system's light or dark colours of the moment:
+// Windows 11's style reads them once, when it is made, for what it draws
+// itself and for the colours it gives a control (a disabled button's caption).
+void TFormMain::ApplyHintStyle()
+{
     auto* HintStyle = new THintStyle;
     HintStyle->setParent(this);
-    auto* HintFilter = new THintDuration(this);
-    for (QWidget* Widget : std::initializer_list<QWidget*>{ButtonHash, StaticTextEXE, Edit1, ButtonOpenEXE,
-                                                           ButtonVergleich, ButtonClose}) {
+    for (QWidget* Widget : HintWidgets())
         Widget->setStyle(HintStyle);
-        Widget->installEventFilter(HintFilter);
+    delete std::exchange(CurrentHintStyle, HintStyle);
+}
+
+// The window's button face: the field's own may not have taken a new one yet.
+void TFormMain::ShowResultOnButtonFace()
+{
+    QPalette ResultPalette = Edit1->palette();
+    ResultPalette.setColor(QPalette::Base, palette().color(QPalette::Button));
+    Edit1->setPalette(ResultPalette);
+}
+
+void TFormMain::ShowExplanationInWindowText()
+{
+    QPalette Palette = Memo1->palette();
+    Palette.setColor(QPalette::Text, QApplication::palette(Memo1).color(QPalette::WindowText));
+    Memo1->setPalette(Palette);
+}
+
+// The system's colours changed while the window is open (Windows switched
+// between light and dark, the desktop took another colour scheme): what the
+// window took from them takes the new ones, once it is built. Grey and silver
+// stay.
+void TFormMain::changeEvent(QEvent* Event)
+{
+    if (Event->type() == QEvent::PaletteChange && CurrentHintStyle) {
+        for (QLabel* Step : {LabelStep1, LabelStep2, LabelStep3})
+            if (Step->font().bold())
+                SetEmphasisedLook(Step);
+        // In the window-text colour once the digest is shown.
+        if (Memo1->palette().color(QPalette::Text) != ExplanationSilver)
+            ShowExplanationInWindowText();
+        ShowResultOnButtonFace();
+        ApplyHintStyle();
     }
+    QWidget::changeEvent(Event);
 }
 
 // Labels size themselves to their text, here, whenever their look changes
@@ -395,9 +446,7 @@ void TFormMain::ButtonHashClick(QObject*)
         Edit1->setCursorPosition(0);
         SetSubduedLook(LabelStep2);
         SetEmphasisedLook(LabelStep3);
-        QPalette Palette = Memo1->palette();
-        Palette.setColor(QPalette::Text, QApplication::palette(Memo1).color(QPalette::WindowText));
-        Memo1->setPalette(Palette);
+        ShowExplanationInWindowText();
         ButtonVergleich->setEnabled(true);
     } catch (...) {
         Stream.Release();

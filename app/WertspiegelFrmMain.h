@@ -4,6 +4,7 @@
 // component and the open-file dialog are created here.
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -12,6 +13,7 @@
 #include "ui_WertspiegelFrmMain.h"
 
 class QLabel;
+class QStyle;
 
 class TFormMain : public QWidget, public Ui::FormMain {
 public:
@@ -57,6 +59,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -67,7 +70,14 @@ private:
     // The pixels per inch the fonts and controls are scaled for now.
     int ScaledFor = 0;
 
+    // The style of the controls that show a hint: the system's, with the hint's timing.
+    QStyle* CurrentHintStyle = nullptr;
+
     void ApplyLayoutExtras();
+    std::array<QWidget*, 6> HintWidgets() const;
+    void ApplyHintStyle();
+    void ShowResultOnButtonFace();
+    void ShowExplanationInWindowText();
     void ApplyAccessibility();
     // StaticTextEXE shows the chosen path as it fits, and copies it whole.
     void ShowChosenPath();

@@ -125,6 +125,42 @@ private slots:
         QCOMPARE(Form->backgroundRole(), QPalette::Button);
     }
 
+    // The system's colours change while the window is open (Windows switching
+    // to dark, another colour scheme on the desktop): in each state of the
+    // window the looks, the explanation and the result field take the new
+    // colours, and the old ones once more when the system goes back.
+    void ColoursFollowTheSystem()
+    {
+        const QString Path = File(QStringLiteral("farben.exe"), "a");
+        QVERIFY(ShowActive(Form));
+        const QPalette Light = QApplication::palette();
+        QPalette Dark(QColor(0x3C, 0x3C, 0x3C), QColor(0x1E, 0x1E, 0x1E)); // button, window
+        Dark.setColor(QPalette::Base, QColor(0x2D, 0x2D, 0x2D));
+        for (const QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            Dark.setColor(Role, Qt::white);
+        const auto Follows = [&](const TWindowState& Expected) {
+            for (const QPalette& System : {Dark, Light}) {
+                // It reaches the top-level widget through its window, a moment later.
+                QApplication::setPalette(System);
+                QTRY_COMPARE(Form->palette().color(QPalette::Button), System.color(QPalette::Button));
+                QCOMPARE(State(), Expected);
+                QCOMPARE(Form->Edit1->palette().color(QPalette::Base), System.color(QPalette::Button));
+                QCOMPARE(Form->Memo1->viewport()->palette().color(QPalette::Base), System.color(QPalette::Base));
+            }
+        };
+        Follows(Start());
+        if (QTest::currentTestFailed())
+            return;
+        Choose(Path);
+        Follows(FileChosen(Path));
+        if (QTest::currentTestFailed())
+            return;
+        Form->ButtonHash->click();
+        QTRY_COMPARE(Form->Edit1->text(), DigestOfA);
+        Follows(DigestShown(Path, DigestOfA));
+        QApplication::setPalette(Light);
+    }
+
     void OpensAtLaidOutPlace()
     {
         Form->show();

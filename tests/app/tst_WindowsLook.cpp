@@ -1,0 +1,510 @@
+// The look of the program's windows on Windows' own platform and native styles,
+// as drawn (run under Wine on Xvfb, tests/wine/check-windows-look, with Windows'
+// version set to 10 and to 11 and the system light and dark): the style Qt
+// takes for the system, the two step looks and the explanation in their
+// colours, every text standing out from what lies behind it, the fields on
+// their colours, the digest whole in its field; and all of it again after the
+// system has switched between light and dark while the window was open.
+//
+// WERTSPIEGEL_WINDOWS (10 or 11) and WERTSPIEGEL_APPS_LIGHT (1 or 0: the
+// AppsUseLightTheme value) say how the prefix was set at the start;
+// WERTSPIEGEL_LOOK_PICTURES, where given, is a folder for pictures of what
+// was checked.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QOperatingSystemVersion>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "AppShell.h"
+#include "ScreenDensity.h"
+#include "WertspiegelFrmAbout.h"
+#include "WertspiegelFrmMain.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+const QString DigestOfAbc = QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
+const QRgb Grey = qRgb(128, 128, 128);
+const QRgb Silver = qRgb(192, 192, 192);
+
+// Text meant to be read stands out at least as much as normal text must
+// (4.5:1); what is faded on purpose (a step not yet due, the explanation
+// before its step, a disabled button) no less than the explanation does on a
+// white window in the classic look, silver on white (1.8:1).
+constexpr double ReadContrast = 4.5;
+constexpr double FadedContrast = 1.6;
+// How far, in any channel, a colour drawn may lie from the one meant: the
+// cores of the strokes of small text are not always wholly covered.
+constexpr int InkTolerance = 20;
+// Backgrounds meant to be the same colour: those of Windows 11 are partly
+// transparent, and where two of them lie over each other they add up a little.
+constexpr int BackgroundTolerance = 6;
+
+double Linear(int Channel)
+{
+    const double C = Channel / 255.0;
+    return C <= 0.04045 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(QRgb C)
+{
+    return 0.2126 * Linear(qRed(C)) + 0.7152 * Linear(qGreen(C)) + 0.0722 * Linear(qBlue(C));
+}
+
+// The contrast ratio of the Web's accessibility guidelines, 1 to 21.
+double Contrast(QRgb A, QRgb B)
+{
+    const double La = Luminance(A), Lb = Luminance(B);
+    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
+int Distance(QRgb A, QRgb B)
+{
+    return std::max({std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)), std::abs(qBlue(A) - qBlue(B))});
+}
+
+// A colour as it shows over Background: Windows 11's palettes hold partly
+// transparent ones.
+QRgb Over(const QColor& Colour, QRgb Background)
+{
+    const double A = Colour.alphaF();
+    const auto Mix = [A](int Front, int Back) { return int(std::lround(A * Front + (1 - A) * Back)); };
+    return qRgb(Mix(Colour.red(), qRed(Background)), Mix(Colour.green(), qGreen(Background)),
+                Mix(Colour.blue(), qBlue(Background)));
+}
+
+QString Name(QRgb C)
+{
+    return QColor(C).name();
+}
+
+// What an area of a picture shows: its commonest colour as the background, the
+// pixel that stands out most from it as the ink, and the strokes: the pixels
+// at least half as far from the background as the ink.
+struct TInk {
+    QRgb Background = 0, Ink = 0;
+    int Strokes = 0;
+    int Runs = 0;              // unbroken rows of stroke pixels
+    int Left = -1, Right = -1; // the columns the strokes span, in the area
+    double Contrast() const { return ::Contrast(Ink, Background); }
+    // How wide the strokes lie, across: bold ones wider.
+    double Thickness() const { return Runs == 0 ? 0 : double(Strokes) / Runs; }
+};
+
+TInk InkIn(const QImage& Picture, const QRect& Area)
+{
+    TInk Result;
+    QHash<QRgb, int> Count;
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
+        for (int X = Area.left(); X <= Area.right(); ++X)
+            ++Count[Picture.pixel(X, Y)];
+    int Most = 0;
+    for (auto It = Count.cbegin(); It != Count.cend(); ++It)
+        if (It.value() > Most) {
+            Most = It.value();
+            Result.Background = It.key();
+        }
+    const double Back = Luminance(Result.Background);
+    Result.Ink = Result.Background; // where nothing stands out
+    double Far = 0;
+    for (auto It = Count.cbegin(); It != Count.cend(); ++It)
+        if (std::abs(Luminance(It.key()) - Back) > Far) {
+            Far = std::abs(Luminance(It.key()) - Back);
+            Result.Ink = It.key();
+        }
+    if (Far == 0)
+        return Result;
+    for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
+        bool InStroke = false;
+        for (int X = Area.left(); X <= Area.right(); ++X) {
+            const bool Stroke = std::abs(Luminance(Picture.pixel(X, Y)) - Back) >= Far / 2;
+            if (Stroke) {
+                ++Result.Strokes;
+                Result.Runs += InStroke ? 0 : 1;
+                const int Column = X - Area.left();
+                Result.Left = Result.Left < 0 ? Column : std::min(Result.Left, Column);
+                Result.Right = std::max(Result.Right, Column);
+            }
+            InStroke = Stroke;
+        }
+    }
+    return Result;
+}
+
+// Where a control draws its text, in its own coordinates: inside the frame,
+// bevel or margins that the style draws around it.
+QRect TextArea(const QWidget* Control)
+{
+    QStyle* Style = Control->style();
+    if (const auto* Button = qobject_cast<const QPushButton*>(Control)) {
+        QStyleOptionButton Option;
+        Option.initFrom(Button);
+        Option.text = Button->text();
+        const QRect Contents = Style->subElementRect(QStyle::SE_PushButtonContents, &Option, Button);
+        const QSize Text = Button->fontMetrics().size(Qt::TextShowMnemonic, Button->text());
+        return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, Text, Contents) & Contents;
+    }
+    if (const auto* Edit = qobject_cast<const QLineEdit*>(Control)) {
+        QStyleOptionFrame Option;
+        Option.initFrom(Edit);
+        Option.lineWidth = Style->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, Edit);
+        return Style->subElementRect(QStyle::SE_LineEditContents, &Option, Edit).adjusted(1, 1, -1, -1);
+    }
+    if (const auto* Memo = qobject_cast<const QPlainTextEdit*>(Control))
+        return Memo->viewport()->geometry();
+    if (const auto* Box = qobject_cast<const QGroupBox*>(Control)) {
+        QStyleOptionGroupBox Option;
+        Option.initFrom(Box);
+        Option.text = Box->title();
+        Option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        return Style->subControlRect(QStyle::CC_GroupBox, &Option, QStyle::SC_GroupBoxLabel, Box);
+    }
+    return Control->contentsRect();
+}
+
+enum class TMeant { Read, Faded };
+
+// One text of a window: where it lies in the window, what it is meant to be,
+// and the colour it is meant to be drawn in where the window fixes one (over
+// the background drawn).
+struct TText {
+    QString Name;
+    QRect Area;
+    TMeant Meant;
+    std::optional<QColor> Colour;
+};
+
+QRect AreaIn(const QWidget* Window, const QWidget* Control)
+{
+    const QRect Local = TextArea(Control);
+    return QRect(Control->mapTo(Window, Local.topLeft()), Local.size());
+}
+
+TText Text(const QWidget* Window, const QWidget* Control, TMeant Meant, std::optional<QColor> Colour = std::nullopt)
+{
+    return {Control->objectName(), AreaIn(Window, Control), Meant, Colour};
+}
+
+QColor WindowText()
+{
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+bool IsEmphasised(const QLabel* Step)
+{
+    return Step->font().bold();
+}
+
+// Measures every text in one picture of its window and checks that each can
+// be read as it is meant to; the figures go to the log.
+void CheckTexts(const QString& What, const QImage& Picture, const std::vector<TText>& Texts)
+{
+    for (const TText& Text : Texts) {
+        QVERIFY2(!Text.Area.isEmpty(), qPrintable(What + QLatin1Char(' ') + Text.Name));
+        const TInk Ink = InkIn(Picture, Text.Area);
+        const QString Line = QStringLiteral("%1 %2: ink %3 on %4, contrast %5, strokes %6 wide")
+                                 .arg(What, Text.Name, Name(Ink.Ink), Name(Ink.Background))
+                                 .arg(Ink.Contrast(), 0, 'f', 2)
+                                 .arg(Ink.Thickness(), 0, 'f', 2);
+        qInfo("%s", qPrintable(Line));
+        QVERIFY2(Ink.Contrast() >= (Text.Meant == TMeant::Read ? ReadContrast : FadedContrast), qPrintable(Line));
+        if (Text.Colour) {
+            const QRgb Meant = Over(*Text.Colour, Ink.Background);
+            QVERIFY2(Distance(Ink.Ink, Meant) <= InkTolerance,
+                     qPrintable(Line + QStringLiteral(", meant ") + Name(Meant)));
+        }
+    }
+}
+
+QString PicturesFolder()
+{
+    return qEnvironmentVariable("WERTSPIEGEL_LOOK_PICTURES");
+}
+
+void Keep(const QImage& Picture, const QString& Name)
+{
+    if (!PicturesFolder().isEmpty())
+        Picture.save(QDir(PicturesFolder()).filePath(Name + QStringLiteral(".png")));
+}
+
+HWND Handle(const QWidget* Window)
+{
+    return reinterpret_cast<HWND>(Window->winId());
+}
+
+// As Windows' settings do: the value that Qt reads, then the message that
+// tells the windows of it.
+void SetAppsUseLightTheme(const QWidget* Window, bool Light)
+{
+    const DWORD Value = Light ? 1 : 0;
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                    L"AppsUseLightTheme", REG_DWORD, &Value, sizeof Value);
+    SendMessageW(Handle(Window), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+}
+
+bool WindowIsDark()
+{
+    return QApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+// What the main window shows in each of its states, from the first look to
+// the digest shown.
+enum class TState { Start, Chosen, Digest };
+
+} // namespace
+
+Q_DECLARE_METATYPE(TState)
+
+class TWindowsLookTest : public QObject {
+    Q_OBJECT
+
+    TFormMain* Form = nullptr;
+    QTemporaryDir Dir;
+    QString File;
+    int Windows = 0;
+    bool StartsLight = true, DarkAtStart = false;
+
+    void Reach(TState State)
+    {
+        // A typed reference, so that the reference field has text to read too.
+        Form->EditWebHash->setText(DigestOfAbc.toLower());
+        Form->EditWebHash->setCursorPosition(0);
+        if (State == TState::Start)
+            return;
+        Form->ChooseFile(File);
+        if (State == TState::Digest) {
+            QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
+            QTRY_COMPARE_WITH_TIMEOUT(Form->Edit1->text(), DigestOfAbc, 20000);
+        }
+    }
+
+    // Every text of the main window as it stands: the step labels in their
+    // looks, the explanation silver until the digest is shown and then in the
+    // window-text colour, the fields on their colours, the digest whole.
+    void CheckMainWindow(const QString& Name)
+    {
+        // No caret blinking between two pictures; the focus on a button
+        // that is not checked for its look.
+        QApplication::setCursorFlashTime(0);
+        Form->ButtonInfo->setFocus();
+        QTest::qWait(100);
+        const QImage Picture = Form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Keep(Picture, Name);
+
+        const bool DigestShown = !Form->Edit1->text().isEmpty();
+        std::vector<TText> Texts;
+        std::vector<const QLabel*> Emphasised, Subdued;
+        for (const QLabel* Step : {Form->LabelStep1, Form->LabelStep2, Form->LabelStep3}) {
+            const bool Bold = IsEmphasised(Step);
+            (Bold ? Emphasised : Subdued).push_back(Step);
+            Texts.push_back(Text(Form, Step, Bold ? TMeant::Read : TMeant::Faded, Bold ? WindowText() : QColor(Grey)));
+        }
+        QCOMPARE(Emphasised.size(), std::size_t{1});
+        if (QTest::currentTestFailed())
+            return;
+        Texts.push_back(Text(Form, Form->Memo1, DigestShown ? TMeant::Read : TMeant::Faded,
+                             DigestShown ? WindowText() : QColor(Silver)));
+        for (const QWidget* Control : std::initializer_list<const QWidget*>{
+                 Form->GroupBox1, Form->Label1, Form->Label2, Form->ButtonOpenEXE, Form->ButtonClose, Form->ButtonInfo})
+            Texts.push_back(Text(Form, Control, TMeant::Read));
+        for (const QPushButton* Button : {Form->ButtonHash, Form->ButtonVergleich})
+            Texts.push_back(Text(Form, Button, Button->isEnabled() ? TMeant::Read : TMeant::Faded));
+        Texts.push_back(Text(Form, Form->EditWebHash, TMeant::Read));
+        if (!Form->ChosenPath().isEmpty())
+            Texts.push_back(Text(Form, Form->StaticTextEXE, TMeant::Read));
+        if (DigestShown)
+            Texts.push_back(Text(Form, Form->Edit1, TMeant::Read));
+        CheckTexts(Name, Picture, Texts);
+        if (QTest::currentTestFailed())
+            return;
+
+        const auto InkOf = [&](const QWidget* Control) { return InkIn(Picture, AreaIn(Form, Control)); };
+        // The two looks apart: the step that is due stands out more than the
+        // others, and in thicker strokes.
+        const TInk Due = InkOf(Emphasised.front());
+        for (const QLabel* Step : Subdued) {
+            const TInk Other = InkOf(Step);
+            QVERIFY2(Due.Contrast() > 1.5 * Other.Contrast(), qPrintable(Step->objectName()));
+            QVERIFY2(Due.Thickness() > 1.25 * Other.Thickness(), qPrintable(Step->objectName()));
+        }
+
+        // The window on the button face, the result too; the explanation and
+        // the reference field on the window colour.
+        const QRgb Face = InkIn(Picture, QRect(0, 0, Form->width(), ScreenDensity::MulDiv(8, Form->logicalDpiY(), 96)))
+                              .Background;
+        const QRgb Result = InkOf(Form->Edit1).Background;
+        const QRgb Explanation = InkOf(Form->Memo1).Background, Reference = InkOf(Form->EditWebHash).Background;
+        qInfo("%s: button face %s, result field %s, explanation %s, reference field %s", qPrintable(Name),
+              qPrintable(::Name(Face)), qPrintable(::Name(Result)), qPrintable(::Name(Explanation)),
+              qPrintable(::Name(Reference)));
+        QVERIFY2(Distance(Result, Face) <= BackgroundTolerance, qPrintable(::Name(Result)));
+        QVERIFY2(Distance(Explanation, Reference) <= BackgroundTolerance, qPrintable(::Name(Explanation)));
+
+        // The digest whole in its field: its strokes span the width of the
+        // 40 digits, not cut at the field's edge.
+        if (DigestShown) {
+            const TInk Digest = InkOf(Form->Edit1);
+            const int Width = Form->Edit1->fontMetrics().tightBoundingRect(DigestOfAbc).width();
+            const int Room = TextArea(Form->Edit1).width();
+            qInfo("%s: digest strokes in columns %d to %d of %d, its digits %d wide", qPrintable(Name), Digest.Left,
+                  Digest.Right, Room, Width);
+            QVERIFY(Digest.Right - Digest.Left + 1 >= Width - 2);
+            QVERIFY(Digest.Right < Room - 1);
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        InitApplication(*qApp);
+        Windows = qEnvironmentVariableIntValue("WERTSPIEGEL_WINDOWS");
+        if (Windows == 0)
+            QSKIP("WERTSPIEGEL_WINDOWS not set");
+        StartsLight = qEnvironmentVariableIntValue("WERTSPIEGEL_APPS_LIGHT") != 0;
+        QVERIFY(Dir.isValid());
+        File = QDir::toNativeSeparators(Dir.filePath(QStringLiteral("Anwählprogramm.exe")));
+        QFile Data(File);
+        QVERIFY(Data.open(QIODevice::WriteOnly));
+        Data.write("abc");
+    }
+
+    void init()
+    {
+        Form = new TFormMain;
+        FormMain = Form;
+        QVERIFY(ShowActive(Form));
+        DarkAtStart = WindowIsDark();
+    }
+
+    void cleanup()
+    {
+        // The prefix as it was set, for the next test.
+        SetAppsUseLightTheme(Form, StartsLight);
+        const bool Restored = QTest::qWaitFor([this] { return WindowIsDark() == DarkAtStart; }, 5000);
+        delete Form;
+        Form = nullptr;
+        FormMain = nullptr;
+        QCOMPARE(TopLevelsLeft(), QStringList());
+        QVERIFY(Restored);
+    }
+
+    // Windows 10 in its own style, light as its desktop programs are; Windows 11
+    // in its own, dark where the system is set so.
+    void StyleOfTheSystem()
+    {
+        const bool Eleven = QOperatingSystemVersion::current() >= QOperatingSystemVersion::Windows11;
+        QCOMPARE(Eleven, Windows == 11);
+        QCOMPARE(QApplication::style()->name(), Eleven ? QStringLiteral("windows11") : QStringLiteral("windowsvista"));
+        QCOMPARE(WindowIsDark(), Eleven && !StartsLight);
+        // Those that show a hint too, with the hint's timing over the same style.
+        for (const QWidget* Control : {static_cast<const QWidget*>(Form), static_cast<const QWidget*>(Form->ButtonHash),
+                                       static_cast<const QWidget*>(Form->Edit1)}) {
+            const auto* Proxy = qobject_cast<const QProxyStyle*>(Control->style());
+            QCOMPARE((Proxy ? Proxy->baseStyle() : Control->style())->name(), QApplication::style()->name());
+        }
+    }
+
+    void MainWindowAsDrawn_data()
+    {
+        QTest::addColumn<TState>("State");
+        QTest::newRow("start") << TState::Start;
+        QTest::newRow("chosen") << TState::Chosen;
+        QTest::newRow("digest") << TState::Digest;
+    }
+
+    void MainWindowAsDrawn()
+    {
+        QFETCH(TState, State);
+        Reach(State);
+        CheckMainWindow(QStringLiteral("main-") + QLatin1String(QTest::currentDataTag()));
+    }
+
+    // The system switched to the other scheme while the window is open, as
+    // the user does in Windows' settings: Windows 11 follows it, Windows 10
+    // stays light, and every text still reads as it is meant to.
+    void MainWindowAfterTheSystemSwitched_data()
+    {
+        MainWindowAsDrawn_data();
+    }
+
+    void MainWindowAfterTheSystemSwitched()
+    {
+        QFETCH(TState, State);
+        Reach(State);
+        SetAppsUseLightTheme(Form, !StartsLight);
+        QTRY_COMPARE(WindowIsDark(), Windows == 11 && StartsLight);
+        CheckMainWindow(QStringLiteral("switched-") + QLatin1String(QTest::currentDataTag()));
+    }
+
+    void AboutAsDrawn()
+    {
+        TFormAbout About(Form);
+        QVERIFY(ShowActive(&About));
+        About.ButtonClose->clearFocus();
+        QTest::qWait(100);
+        const QImage Picture = About.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Keep(Picture, QStringLiteral("about"));
+        std::vector<TText> Texts;
+        for (const QWidget* Control : std::initializer_list<const QWidget*>{About.Label2, About.Label3, About.Label4,
+                                                                           About.ButtonClose})
+            Texts.push_back(Text(&About, Control, TMeant::Read));
+        CheckTexts(QStringLiteral("about"), Picture, Texts);
+    }
+
+    // The box of a comparison: its text and its button.
+    void MessageBoxAsDrawn()
+    {
+        Reach(TState::Digest);
+        QImage Picture;
+        QString Said;
+        std::vector<TText> Texts;
+        {
+            TBoxWatcher Watcher(
+                [&](QMessageBox* Box) {
+                    Picture = Box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    if (const auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                        Said = Label->text();
+                        Texts.push_back(Text(Box, Label, TMeant::Read));
+                    }
+                    Texts.push_back(Text(Box, Box->button(QMessageBox::Ok), TMeant::Read));
+                },
+                Qt::Key_Return, 20);
+            Form->ButtonVergleich->click();
+        }
+        QVERIFY(!Picture.isNull());
+        Keep(Picture, QStringLiteral("box"));
+        QCOMPARE(Said, QStringLiteral("Die Hash-Werte sind identisch."));
+        CheckTexts(QStringLiteral("box"), Picture, Texts);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    ScreenDensity::DisableToolkitScaling();
+    QApplication App(argc, argv);
+    TWindowsLookTest Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+#include "tst_WindowsLook.moc"
