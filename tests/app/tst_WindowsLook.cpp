@@ -27,7 +27,6 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <windows.h>
@@ -46,8 +45,6 @@
 namespace {
 
 const QString DigestOfAbc = QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
-const QRgb Grey = qRgb(128, 128, 128);
-const QRgb Silver = qRgb(192, 192, 192);
 
 // Text meant to be read stands out at least as much as normal text must
 // (4.5:1); what is faded on purpose (a step not yet due, the explanation
@@ -277,11 +274,13 @@ enum class TState { Start, Chosen, Digest };
 
 Q_DECLARE_METATYPE(TState)
 
-class TWindowsLookTest : public QObject {
+class TWindowsLookTest : public TMainWindowTest {
     Q_OBJECT
 
-    TFormMain* Form = nullptr;
-    QTemporaryDir Dir;
+public:
+    TWindowsLookTest() : TMainWindowTest(TStart::ShownActive) {}
+
+private:
     QString File;
     int Windows = 0;
     bool StartsLight = true, DarkAtStart = false;
@@ -319,13 +318,13 @@ class TWindowsLookTest : public QObject {
         for (const QLabel* Step : {Form->LabelStep1, Form->LabelStep2, Form->LabelStep3}) {
             const bool Bold = IsEmphasised(Step);
             (Bold ? Emphasised : Subdued).push_back(Step);
-            Texts.push_back(Text(Form, Step, Bold ? TMeant::Read : TMeant::Faded, Bold ? WindowText() : QColor(Grey)));
+            Texts.push_back(Text(Form, Step, Bold ? TMeant::Read : TMeant::Faded, Bold ? WindowText() : Grey));
         }
         QCOMPARE(Emphasised.size(), std::size_t{1});
         if (QTest::currentTestFailed())
             return;
         Texts.push_back(Text(Form, Form->Memo1, DigestShown ? TMeant::Read : TMeant::Faded,
-                             DigestShown ? WindowText() : QColor(Silver)));
+                             DigestShown ? WindowText() : Silver));
         for (const QWidget* Control : std::initializer_list<const QWidget*>{
                  Form->GroupBox1, Form->Label1, Form->Label2, Form->ButtonOpenEXE, Form->ButtonClose, Form->ButtonInfo})
             Texts.push_back(Text(Form, Control, TMeant::Read));
@@ -375,41 +374,31 @@ class TWindowsLookTest : public QObject {
         }
     }
 
-private slots:
-    void initTestCase()
+    void SetUpCase() override
     {
-        InitApplication(*qApp);
         Windows = qEnvironmentVariableIntValue("WERTSPIEGEL_WINDOWS");
         if (Windows == 0)
             QSKIP("WERTSPIEGEL_WINDOWS not set");
         StartsLight = qEnvironmentVariableIntValue("WERTSPIEGEL_APPS_LIGHT") != 0;
-        QVERIFY(Dir.isValid());
         File = QDir::toNativeSeparators(Dir.filePath(QStringLiteral("Anwählprogramm.exe")));
         QFile Data(File);
         QVERIFY(Data.open(QIODevice::WriteOnly));
         Data.write("abc");
     }
 
-    void init()
+    void SetUp() override
     {
-        Form = new TFormMain;
-        FormMain = Form;
-        QVERIFY(ShowActive(Form));
         DarkAtStart = WindowIsDark();
     }
 
-    void cleanup()
+    void TearDown() override
     {
         // The prefix as it was set, for the next test.
         SetAppsUseLightTheme(Form, StartsLight);
-        const bool Restored = QTest::qWaitFor([this] { return WindowIsDark() == DarkAtStart; }, 5000);
-        delete Form;
-        Form = nullptr;
-        FormMain = nullptr;
-        QCOMPARE(TopLevelsLeft(), QStringList());
-        QVERIFY(Restored);
+        QVERIFY(QTest::qWaitFor([this] { return WindowIsDark() == DarkAtStart; }, 5000));
     }
 
+private slots:
     // Windows 10 in its own style, light as its desktop programs are; Windows 11
     // in its own, dark where the system is set so.
     void StyleOfTheSystem()
@@ -502,9 +491,6 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    ScreenDensity::DisableToolkitScaling();
-    QApplication App(argc, argv);
-    TWindowsLookTest Test;
-    return QTest::qExec(&Test, argc, argv);
+    return RunWindowTest<TWindowsLookTest>(argc, argv);
 }
 #include "tst_WindowsLook.moc"
