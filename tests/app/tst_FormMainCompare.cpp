@@ -1,8 +1,9 @@
 // Step 3 through the window: "Vergleich" answers with the box of its kind and
 // changes nothing. The rule itself, row by row, is tested without the window
 // (tests/hash/DigestTextTest.cpp); these rows show that the window applies it
-// to the fields as they are, of any length. No verdict on a file not hashed,
-// and the focus once "Vergleich" is taken away.
+// to the fields as they are, of any length, and to a wrapped value as Ctrl+V
+// pastes it. No verdict on a file not hashed, and the focus once "Vergleich"
+// is taken away.
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
