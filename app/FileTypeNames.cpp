@@ -49,8 +49,7 @@ QStringList TFileTypeNames::ProgramTypes()
 {
     const QMimeDatabase Mimes;
     QStringList Names;
-    for (const char* Mime : {"application/x-executable", "application/x-sharedlib", "application/x-shellscript",
-                             "application/x-ms-dos-executable"})
+    for (const char* Mime : {"application/x-executable", "application/x-ms-dos-executable"})
         Names << Name(Mimes.mimeTypeForName(QLatin1String(Mime)));
     for (const auto& Entry : GermanNames)
         Names << QString::fromUtf8(Entry.second);
