@@ -20,7 +20,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMimeDatabase>
+
+#include "FileTypeNames.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ TOpenDialog::TOpenDialog(QWidget* Parent) : QFileDialog(Parent)
     setOption(QFileDialog::DontUseNativeDialog);
     auto* Files = new TDialogFiles(this);
     setProxyModel(Files);
+    UseGermanFileTypes(this);
     // Linux file names are case-sensitive: the program files come as .EXE and .exe.
     // "*" rather than "*.*", which here would hide names without a dot.
     // "*" for both: TDialogFiles lists the program files (see there).
@@ -156,15 +158,12 @@ void TOpenDialog::FitToTexts()
         return Width;
     };
     const QLocale German(QLocale::German, QLocale::Germany);
-    const QMimeDatabase Mimes;
     int Widths[] = {
         Widest(0, {QString(32, QLatin1Char('n'))}),
         Widest(1, {German.formattedDataSize(qint64{999'900'000'000}), German.formattedDataSize(1023 * 1024 - 1)}),
         // The types of folders and of the program files the dialog is for.
-        Widest(2, {QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
-                   Mimes.mimeTypeForName(QStringLiteral("application/x-executable")).comment(),
-                   Mimes.mimeTypeForName(QStringLiteral("application/x-pie-executable")).comment(),
-                   Mimes.mimeTypeForName(QStringLiteral("application/x-ms-dos-executable")).comment()}),
+        Widest(2, QStringList{QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms")}
+                      + TFileTypeNames::ProgramTypes()),
         Widest(3, {German.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)}),
     };
 

@@ -93,8 +93,11 @@ void TFormProgress::ScaleTo(int Density)
 
 QString TFormProgress::SpeedText(double BytesPerSecond)
 {
-    return QStringLiteral("Geschwindigkeit: %1 MB/s")
-        .arg(QLocale(QLocale::German).toString(BytesPerSecond / 1e6, 'f', 1));
+    // Qt's file dialog writes sizes with binary prefixes (QLocale::formattedDataSize:
+    // "KiB", "MiB", each 1024 of the one before); the speed follows it.
+    constexpr double MiB = 1024.0 * 1024.0;
+    return QStringLiteral("Geschwindigkeit: %1 MiB/s")
+        .arg(QLocale(QLocale::German).toString(BytesPerSecond / MiB, 'f', 1));
 }
 
 QString TFormProgress::TimeLeftText(double Seconds)

@@ -26,7 +26,8 @@ public:
     QLabel* LabelTimeLeft = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
-    // The texts for the speed and the time left (MB = 10^6 bytes).
+    // The texts for the speed and the time left. The speed is in MiB/s
+    // (2^20 bytes), the unit the open-file dialog writes sizes in.
     static QString SpeedText(double BytesPerSecond);
     static QString TimeLeftText(double Seconds);
 

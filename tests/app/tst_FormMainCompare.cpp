@@ -1,9 +1,12 @@
 // Step 3 through the window: "Vergleich" answers with the box of its kind and
 // changes nothing. The rule itself, row by row, is tested without the window
 // (tests/hash/DigestTextTest.cpp); these rows show that the window applies it
-// to the fields as they are, of any length. No verdict on a file not hashed,
-// and the focus once "Vergleich" is taken away.
+// to the fields as they are, of any length, and to a wrapped value as Ctrl+V
+// pastes it. No verdict on a file not hashed, and the focus once "Vergleich"
+// is taken away.
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -53,6 +56,36 @@ private slots:
         }
         QCOMPARE(Form->EditWebHash->text(), Reference);
         QCOMPARE(State(), Before);
+    }
+
+    // A value copied from a narrow column, wrapped between its groups, pasted
+    // with Ctrl+V: the one-line field keeps the line breaks in its text but
+    // draws them as blanks, so the user sees the value grouped by blanks, and
+    // the rule takes it so.
+    void PastedWrappedValueAgrees()
+    {
+        Choose(File(QStringLiteral("wrapped.exe"), "a"));
+        QVERIFY(Click(Form->ButtonHash).empty());
+        QVERIFY(ShowActive(Form));
+        const QString D = DigestOfA;
+        const QString Wrapped = D.left(8) + u' ' + D.mid(8, 8) + QStringLiteral("\r\n") + D.mid(16, 8) + u' '
+            + D.mid(24, 8) + u'\n' + D.mid(32);
+        QApplication::clipboard()->setText(Wrapped);
+        Form->EditWebHash->setFocus();
+        QTest::keyClick(Form->EditWebHash, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Form->EditWebHash->text(), Wrapped);
+        // As drawn, the same as the value with a blank for each CR and LF
+        // (without focus, so that no blinking cursor differs; the cursor stays
+        // at the end, and with it what the field shows of the value).
+        Form->EditWebHash->clearFocus();
+        const QImage Pasted = Form->EditWebHash->grab().toImage();
+        Form->EditWebHash->setText(QString(Wrapped).replace(u'\r', u' ').replace(u'\n', u' '));
+        const QImage Blanks = Form->EditWebHash->grab().toImage();
+        QCOMPARE(Pasted, Blanks);
+        Form->EditWebHash->setText(Wrapped);
+        const std::vector<TBoxSeen> Boxes = Click(Form->ButtonVergleich);
+        QCOMPARE(Boxes.size(), std::size_t(1));
+        QCOMPARE(Boxes[0].Text, QStringLiteral("Die Hash-Werte sind identisch."));
     }
 
     // Another file chosen after a digest: the earlier digest can no longer be

@@ -210,7 +210,7 @@ private slots:
                     return;
                 TFormProgress* P = WhileRef->Progress;
                 if (P->ProgressBar->value() > FirstValue
-                    && P->LabelSpeed->text().endsWith(QLatin1String(" MB/s"))
+                    && P->LabelSpeed->text().endsWith(QLatin1String(" MiB/s"))
                     && P->LabelTimeLeft->text().startsWith(QLatin1String("Verbleibende Zeit: etwa "))) {
                     Moved = true;
                     QTest::mouseClick(P->ButtonCancel, Qt::LeftButton);
@@ -306,14 +306,15 @@ private slots:
         const QString Info = QStringLiteral("%1 | %2 | window's seconds between %3 and %4")
                                  .arg(Speed, Left).arg(Earliest).arg(Latest);
 
-        const QString SpeedPrefix = QStringLiteral("Geschwindigkeit: "), SpeedSuffix = QStringLiteral(" MB/s");
+        const QString SpeedPrefix = QStringLiteral("Geschwindigkeit: "), SpeedSuffix = QStringLiteral(" MiB/s");
         QVERIFY2(Speed.startsWith(SpeedPrefix) && Speed.endsWith(SpeedSuffix), qPrintable(Info));
         bool Number = false;
         const QString Figure = Speed.mid(SpeedPrefix.size(), Speed.size() - SpeedPrefix.size() - SpeedSuffix.size());
-        const double MBs = QLocale(QLocale::German).toDouble(Figure, &Number);
+        const double MiBs = QLocale(QLocale::German).toDouble(Figure, &Number);
         QVERIFY2(Number, qPrintable(Info));
         const double Rounding = 0.05; // one decimal shown
-        QVERIFY2(MBs >= DoneLow / Latest / 1e6 - Rounding && MBs <= DoneHigh / Earliest / 1e6 + Rounding,
+        const double MiB = 1024.0 * 1024.0;
+        QVERIFY2(MiBs >= DoneLow / Latest / MiB - Rounding && MiBs <= DoneHigh / Earliest / MiB + Rounding,
                  qPrintable(Info));
 
         const QString LeftPrefix = QStringLiteral("Verbleibende Zeit: etwa "), LeftSuffix = QStringLiteral(" s");
@@ -329,7 +330,11 @@ private slots:
 
     void ProgressTexts()
     {
-        QCOMPARE(TFormProgress::SpeedText(540.26e6), QStringLiteral("Geschwindigkeit: 540,3 MB/s"));
+        // In the unit the open-file dialog's size column writes 5 MiB in ("5,00 MiB").
+        QCOMPARE(TFormProgress::SpeedText(540.26e6), QStringLiteral("Geschwindigkeit: 515,2 MiB/s"));
+        const QString FiveMiB = QLocale(QLocale::German, QLocale::Germany).formattedDataSize(5 << 20);
+        QVERIFY2(TFormProgress::SpeedText(5 << 20).endsWith(FiveMiB.mid(FiveMiB.indexOf(u' ')) + QStringLiteral("/s")),
+                 qPrintable(FiveMiB));
         QCOMPARE(TFormProgress::TimeLeftText(6.2), QStringLiteral("Verbleibende Zeit: etwa 7 s"));
         QCOMPARE(TFormProgress::TimeLeftText(125), QStringLiteral("Verbleibende Zeit: etwa 2 min 5 s"));
         QCOMPARE(TFormProgress::TimeLeftText(3 * 3600 + 120), QStringLiteral("Verbleibende Zeit: etwa 3 h 2 min"));

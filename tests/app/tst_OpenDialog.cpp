@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QMap>
+#include <QMimeDatabase>
 #include <QScreen>
 #include <QSettings>
 #include <QStyleOptionViewItem>
@@ -312,6 +314,72 @@ private slots:
         QVERIFY(Size.width() <= Screen.width() && Size.height() <= Screen.height());
         QVERIFY(Grip);
         QVERIFY(Minimum.width() < Size.width() && Minimum.height() < Size.height()); // can be made smaller
+    }
+
+    // The "Typ" column names folders and program files in German, also the
+    // Windows programs that the system's file-type list names in English only
+    // (Debian 13); other files keep the list's own German text.
+    void NamesTypesInGerman()
+    {
+        QTemporaryDir Types;
+        QVERIFY(QDir(Types.path()).mkdir(QStringLiteral("Unterordner")));
+        // Program headers as the file-type list tells them apart: "MZ", and where
+        // e_lfanew (0x3C) points, "PE\0\0" or "NE"; a relocation table at 0x40
+        // or later (offset 24) marks a file as more than a DOS program.
+        const auto Header = [](const QByteArray& At0x80, char Relocations) {
+            QByteArray Bytes(512, '\0');
+            Bytes.replace(0, 2, "MZ");
+            Bytes[24] = Relocations;
+            Bytes[0x3C] = '\x80';
+            Bytes.replace(0x80, At0x80.size(), At0x80);
+            return Bytes;
+        };
+        WriteFile(Types.filePath(QStringLiteral("setup.exe")), Header(QByteArray("PE\0\0", 4), 0x40));
+        WriteFile(Types.filePath(QStringLiteral("win16.exe")), Header("NE", 0x40));
+        WriteFile(Types.filePath(QStringLiteral("dos.exe")), Header({}, 0));
+        WriteFile(Types.filePath(QStringLiteral("SETUP.EXE")), "kein Programm");
+        WriteFile(Types.filePath(QStringLiteral("programm")), "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(Types.filePath(QStringLiteral("programm")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        WriteFile(Types.filePath(QStringLiteral("liesmich.txt")), "Hallo\n");
+        const QStringList Names{"SETUP.EXE", "Unterordner", "dos.exe", "liesmich.txt", "programm", "setup.exe",
+                                "win16.exe"};
+        QMap<QString, QString> Shown;
+        Dialogs->OnOpen = [&](QFileDialog* Dialog) {
+            Dialog->setDirectory(Types.path());
+            Dialog->setViewMode(QFileDialog::Detail);
+            Dialog->selectNameFilter(Dialog->nameFilters().at(1)); // "Alle Dateien", for the text file too
+            auto* Details = Dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(Details);
+            QTRY_COMPARE(Details->model()->rowCount(Details->rootIndex()), Names.size());
+            for (const QString& Name : Names) {
+                // The types come from the file system a little later.
+                QTRY_VERIFY(!RowOf(Details, Name).siblingAtColumn(2).data().toString().isEmpty());
+                Shown[Name] = RowOf(Details, Name).siblingAtColumn(2).data().toString();
+            }
+        };
+        Form->ButtonOpenEXE->click();
+        QCOMPARE(Dialogs->Runs, 1);
+
+        // What the column says for each type the list gives these files, on
+        // Debian 12 and 13.
+        const QMap<QString, QString> German{
+            {QStringLiteral("inode/directory"), QStringLiteral("Verzeichnis")}, // Qt's own word, qtbase_de
+            {QStringLiteral("application/x-ms-dos-executable"), QStringLiteral("DOS/Windows-Programmdatei")}, // 12
+            {QStringLiteral("application/x-msdownload"), QStringLiteral("Windows- oder DOS-Programm")},         // 13
+            {QStringLiteral("application/vnd.microsoft.portable-executable"), QStringLiteral("Windows- oder EFI-Programm")},
+            {QStringLiteral("application/x-dosexec"), QStringLiteral("DOS-Programm")},
+            {QStringLiteral("application/x-ms-ne-executable"), QStringLiteral("16-Bit-Windows-Programm")},
+            {QStringLiteral("application/x-shellscript"), QStringLiteral("Shell-Skript")},
+            {QStringLiteral("text/plain"), QStringLiteral("Einfaches Textdokument")},
+        };
+        const QMimeDatabase Mimes;
+        for (const QString& Name : Names) {
+            const QString Path = Types.filePath(Name);
+            const QString Mime = QFileInfo(Path).isDir() ? QStringLiteral("inode/directory") : Mimes.mimeTypeForFile(Path).name();
+            QVERIFY2(German.contains(Mime), qPrintable(Name + u' ' + Mime));
+            QVERIFY2(Shown[Name] == German[Mime], qPrintable(Name + u' ' + Mime + QStringLiteral(": ") + Shown[Name]));
+        }
     }
 
     // The dialog keeps its history in Qt's user settings (QtProject.conf):
