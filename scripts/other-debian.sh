@@ -118,7 +118,7 @@ wertspiegel_in_other_root() {
 # engine; one from elsewhere is shown like the files, and must find its
 # libraries in the root.
 wertspiegel_windows_in_debian_13() {
-  local script=$1 clone name value path owner tokens into=/run/wertspiegel-host conf=
+  local script=$1 clone name value path owner tokens conf into=/run/wertspiegel-host
   local binds=() settings=() packages=()
   shift
   clone=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -148,19 +148,24 @@ wertspiegel_windows_in_debian_13() {
     settings+=("$name=$value")
   done
   [ -z "${SOURCE_DATE_EPOCH:-}" ] || settings+=("SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH")
-  # SoftHSM's configuration names its tokens' folder: the root gets a copy
-  # that names the folder where the root sees it.
-  if [ -n "${SOFTHSM2_CONF:-}" ] && [ -f "$SOFTHSM2_CONF" ]; then
+  # SoftHSM's configuration (this machine's own unless SOFTHSM2_CONF names
+  # one) names its tokens' folder: the root gets a copy that names the folder
+  # where the root sees it.
+  conf=${SOFTHSM2_CONF:-}
+  [ -n "$conf" ] || [[ ${WERTSPIEGEL_SIGN_PKCS11_MODULE:-} != *softhsm2.so ]] || conf=/etc/softhsm/softhsm2.conf
+  if [ -n "$conf" ] && [ -f "$conf" ]; then
     tokens=$(sed -n 's/^[[:space:]]*directories\.tokendir[[:space:]]*=[[:space:]]*\(.*[^[:space:]]\)[[:space:]]*$/\1/p' \
-      "$SOFTHSM2_CONF" | tail -n1)
-    binds+=(--bind-ro "$(realpath -- "$SOFTHSM2_CONF")" "$into/softhsm2.conf.host")
+      "$conf" | tail -n1)
+    binds+=(--bind-ro "$(realpath -- "$conf")" "$into/softhsm2.conf.host")
     [ -z "$tokens" ] || [ ! -d "$tokens" ] || binds+=(--bind "$tokens" "$into/softhsm2-tokens")
     conf=$into/softhsm2.conf
     settings+=("SOFTHSM2_CONF=$conf")
+  else
+    conf=
   fi
   [ ! -S /run/pcscd/pcscd.comm ] || binds+=(--bind /run/pcscd /run/pcscd)
   mkdir -p "$clone/build/windows"
-  wertspiegel_in_other_root trixie "$script $*" --bind "$clone/build/windows" /src/build/windows "${binds[@]}" \
+  wertspiegel_in_other_root trixie "$script${*:+ $*}" --bind "$clone/build/windows" /src/build/windows "${binds[@]}" \
     bash -euo pipefail -c '
       into=$1 conf=$2 count=$3
       shift 3
