@@ -65,12 +65,16 @@ wertspiegel_fetch_qt_source() {
 }
 
 # Qt for Windows is Qt 6.8, from Debian 13's source (Debian 12's Qt 6.4 has had
-# its last release): elsewhere this says where to build and fails.
+# its last release): it is built on Debian 13 only. Elsewhere
+# scripts/build-windows and scripts/package-windows run in the Debian 13 root
+# (wertspiegel_windows_in_debian_13, scripts/other-debian.sh).
+wertspiegel_windows_here() {
+  [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]
+}
 wertspiegel_windows_release() {
-  [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ] && return 0
-  echo "Qt for Windows is built from Debian 13's Qt source: on Debian 13, or in its root, where" \
-    "scripts/in-debian-root ~/.cache/wertspiegel/debian-13-root /src/scripts/build-windows" \
-    "leaves the program in build/debian-13/windows/Wertspiegel/." >&2
+  wertspiegel_windows_here && return 0
+  echo "Qt for Windows is built from Debian 13's Qt source: on Debian 13, or in its root," \
+    "where scripts/build-windows and scripts/package-windows run by themselves." >&2
   return 1
 }
 
