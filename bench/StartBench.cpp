@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -192,12 +193,28 @@ public:
     TDesktop& operator=(const TDesktop&) = delete;
 
     bool Ready = false;
+    int Restarts = 0; // starts made again, see TimeToShown
 
     std::vector<std::string> Env() const { return Environment({Display, BusAddress}); }
 
     // Starts Command and returns the seconds until something is drawn into a
-    // top-level window it made; afterwards ends it and waits for it to go.
+    // top-level window it made; afterwards ends it and waits for it to go. A
+    // start whose window this benchmark came to watch only once it was shown
+    // (held up on a busy machine) is made again.
     std::optional<double> TimeToShown(const TCommand& Command)
+    {
+        for (int Attempt = 0; Attempt < 3; ++Attempt) {
+            Missed = false;
+            const std::optional<double> Seconds = TimeOnce(Command);
+            if (!Missed)
+                return Seconds;
+            ++Restarts;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<double> TimeOnce(const TCommand& Command)
     {
         Drain();
         const auto Start = TClock::now();
@@ -223,21 +240,42 @@ public:
                 if (Created->parent == Root && !Created->override_redirect) {
                     xcb_damage_create(Connection, xcb_generate_id(Connection), Created->window,
                                       XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
-                    xcb_flush(Connection);
+                    // Asked after the damage is watched: a window not yet
+                    // viewable has shown nothing that could have been missed.
+                    xcb_get_window_attributes_reply_t* State = xcb_get_window_attributes_reply(
+                        Connection, xcb_get_window_attributes(Connection, Created->window), nullptr);
+                    Missed = Missed
+                             || (State && State->map_state == XCB_MAP_STATE_VIEWABLE && ProgramsOwn(Created->window));
+                    std::free(State);
                     Windows.push_back(Created->window);
                 }
             } else if (Type == DamageEvent) {
+                const auto Now = TClock::now();
                 const auto* Drawn = reinterpret_cast<xcb_damage_notify_event_t*>(Event);
-                if (std::find(Windows.begin(), Windows.end(), Drawn->drawable) != Windows.end())
-                    Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
+                if (std::find(Windows.begin(), Windows.end(), Drawn->drawable) != Windows.end()
+                    && ProgramsOwn(Drawn->drawable))
+                    Seconds = std::chrono::duration<double>(Now - Start).count();
             }
             std::free(Event);
         }
+        if (!Seconds && !Missed)
+            std::fprintf(stderr, "%s: %zu top-level windows made, none drawn into within 30 s\n", Command[0].c_str(),
+                         Windows.size());
         Stop(Program);
         return Seconds;
     }
 
-private:
+    // The program names its windows (WM_CLASS) before it shows them; the
+    // window manager's frames around them, made beside them, have no name.
+    bool ProgramsOwn(xcb_window_t Window)
+    {
+        xcb_get_property_reply_t* Class = xcb_get_property_reply(
+            Connection, xcb_get_property(Connection, 0, Window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr);
+        const bool Named = Class && xcb_get_property_value_length(Class) > 0;
+        std::free(Class);
+        return Named;
+    }
+
     // Events of an earlier start, once the server has handled all that went before.
     void Drain()
     {
@@ -251,6 +289,7 @@ private:
     xcb_connection_t* Connection = nullptr;
     xcb_window_t Root = 0;
     int DamageEvent = -1;
+    bool Missed = false;
 };
 
 double Median(std::vector<double> Values)
@@ -288,6 +327,7 @@ void BM_StartVsMinimal(benchmark::State& State)
     State.counters["program_ms"] = Median(ProgramTimes) * 1000;
     State.counters["minimal_ms"] = Median(MinimalTimes) * 1000;
     State.counters["ratio"] = Median(ProgramTimes) / Median(MinimalTimes);
+    State.counters["restarts"] = Desktop.Restarts;
 }
 BENCHMARK(BM_StartVsMinimal)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
