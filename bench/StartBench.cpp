@@ -68,8 +68,9 @@ std::vector<std::string> Environment(const std::vector<std::string>& Changes)
 }
 
 // Starts Command with Env, its output to /dev/null; OutFd, when given, becomes
-// its descriptor 3. Returns the process id, or -1.
-pid_t Spawn(const TCommand& Command, const std::vector<std::string>& Env, int OutFd = -1)
+// its descriptor 3; OwnGroup puts it in a process group of its own. Returns
+// the process id, or -1.
+pid_t Spawn(const TCommand& Command, const std::vector<std::string>& Env, int OutFd = -1, bool OwnGroup = false)
 {
     std::vector<char*> Argv, Envp;
     for (const std::string& Word : Command)
@@ -85,9 +86,16 @@ pid_t Spawn(const TCommand& Command, const std::vector<std::string>& Env, int Ou
     posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
     if (OutFd >= 0)
         posix_spawn_file_actions_adddup2(&Actions, OutFd, 3);
+    posix_spawnattr_t Attributes;
+    posix_spawnattr_init(&Attributes);
+    if (OwnGroup) {
+        posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&Attributes, 0);
+    }
     pid_t Pid = -1;
-    if (posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data()) != 0)
+    if (posix_spawnp(&Pid, Argv[0], &Actions, &Attributes, Argv.data(), Envp.data()) != 0)
         Pid = -1;
+    posix_spawnattr_destroy(&Attributes);
     posix_spawn_file_actions_destroy(&Actions);
     return Pid;
 }
@@ -99,6 +107,21 @@ void Stop(pid_t& Pid)
     kill(Pid, SIGTERM);
     waitpid(Pid, nullptr, 0);
     Pid = -1;
+}
+
+// Ends the process group that Spawn made for Leader: under Wine the program
+// runs in a process of its own, started by the one this benchmark started.
+void StopGroup(pid_t& Leader)
+{
+    if (Leader <= 0)
+        return;
+    kill(-Leader, SIGTERM);
+    waitpid(Leader, nullptr, 0);
+    const auto Deadline = TClock::now() + std::chrono::seconds(10);
+    while (kill(-Leader, 0) == 0 && TClock::now() < Deadline)
+        usleep(1'000);
+    kill(-Leader, SIGKILL);
+    Leader = -1;
 }
 
 // The first line a process writes to descriptor 3, within five seconds.
@@ -218,7 +241,7 @@ private:
     {
         Drain();
         const auto Start = TClock::now();
-        pid_t Program = Spawn(Command, Env());
+        pid_t Program = Spawn(Command, Env(), -1, true);
         if (Program <= 0)
             return std::nullopt;
         std::optional<double> Seconds;
@@ -261,7 +284,7 @@ private:
         if (!Seconds && !Missed)
             std::fprintf(stderr, "%s: %zu top-level windows made, none drawn into within 30 s\n", Command[0].c_str(),
                          Windows.size());
-        Stop(Program);
+        StopGroup(Program);
         return Seconds;
     }
 
