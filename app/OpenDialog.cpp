@@ -92,11 +92,29 @@ QLineEdit* FileNameEdit(const QFileDialog* Dialog)
     return Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
-} // namespace
+// Qt's dialog as the program configures it: the default extension on accept,
+// its parts sized to the German texts at the first opening.
+class TFileDialog : public QFileDialog {
+public:
+    explicit TFileDialog(QWidget* Parent);
 
-TOpenDialog::TOpenDialog(QWidget* Parent) : QFileDialog(Parent)
+    // Sizes the dialog, its sidebar and its columns to what they show, once:
+    // afterwards the user's own size stays.
+    void FitOnce();
+
+protected:
+    void accept() override;
+    void done(int Result) override;
+
+private:
+    // Path, or the existing file that the default extension makes of it.
+    static QString WithDefaultExtension(const QString& Path);
+    void FitToTexts();
+    bool Fitted = false;
+};
+
+TFileDialog::TFileDialog(QWidget* Parent) : QFileDialog(Parent)
 {
-    setObjectName(QStringLiteral("OpenDialogEXE"));
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
     // Qt's own dialog on every desktop: a platform dialog would neither apply the
@@ -122,7 +140,7 @@ TOpenDialog::TOpenDialog(QWidget* Parent) : QFileDialog(Parent)
 // measured for German samples, the sidebar for its names, the dialog for both,
 // all in the dialog's own font, so that it reads whole at any density; the
 // user may resize it afterwards.
-void TOpenDialog::FitToTexts()
+void TFileDialog::FitToTexts()
 {
     auto* Sidebar = findChild<QListView*>(QStringLiteral("sidebar"));
     auto* Details = findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -190,18 +208,18 @@ void TOpenDialog::FitToTexts()
     Splitter->setSizes({SidebarWidth, std::max(0, Splitter->width() - SidebarWidth)});
 }
 
-QString TOpenDialog::WithDefaultExtension(const QString& Path)
+QString TFileDialog::WithDefaultExtension(const QString& Path)
 {
     const QFileInfo Given(Path);
     if (Given.exists() || Given.fileName().isEmpty() || Given.fileName().contains(QLatin1Char('.')))
         return Path;
-    for (const QString& Extension : {DefaultExtension, DefaultExtension.toLower()})
+    for (const QString& Extension : {TOpenDialog::DefaultExtension, TOpenDialog::DefaultExtension.toLower()})
         if (QFileInfo::exists(Path + Extension))
             return Path + Extension;
     return Path;
 }
 
-void TOpenDialog::accept()
+void TFileDialog::accept()
 {
     const QStringList Chosen = selectedFiles();
     QLineEdit* Edit = FileNameEdit(this);
@@ -215,7 +233,7 @@ void TOpenDialog::accept()
     QFileDialog::accept();
 }
 
-void TOpenDialog::done(int Result)
+void TFileDialog::done(int Result)
 {
     // The completion list is a window of its own; after Enter in the file-name
     // field it would stay over the main window until the next click.
@@ -224,17 +242,40 @@ void TOpenDialog::done(int Result)
     QFileDialog::done(Result);
 }
 
-bool TOpenDialog::Execute()
+void TFileDialog::FitOnce()
 {
     if (!Fitted) {
         Fitted = true;
         FitToTexts();
     }
+}
+
+} // namespace
+
+TOpenDialog::TOpenDialog(QWidget* Parent) : QObject(Parent), Owner(Parent)
+{
+    setObjectName(QStringLiteral("OpenDialogEXE"));
+}
+
+// Made when first needed: building Qt's dialog looks up its icons in the
+// icon theme and starts reading the file system, which the main window's
+// start should not wait for.
+QFileDialog* TOpenDialog::Window()
+{
+    if (!Dialog)
+        Dialog = new TFileDialog(Owner);
+    return Dialog;
+}
+
+bool TOpenDialog::Execute()
+{
+    auto* Shown = static_cast<TFileDialog*>(Window());
+    Shown->FitOnce();
     if (!FileName.isEmpty())
-        selectFile(FileName);
-    if (exec() != QDialog::Accepted)
+        Shown->selectFile(FileName);
+    if (Shown->exec() != QDialog::Accepted)
         return false;
-    const QStringList Chosen = selectedFiles();
+    const QStringList Chosen = Shown->selectedFiles();
     if (Chosen.isEmpty())
         return false;
     FileName = Chosen.constFirst();

@@ -3,10 +3,12 @@
 //   wertspiegel_window_speed FILE     the main window on the real platform: the
 //       file chosen, "Berechnen" clicked, until the digest is shown; prints the
 //       seconds and the digest.
-//   wertspiegel_window_speed --minimal   a bare Qt window titled "Minimal", the
-//       reference for the time from start to a window shown; it stays until closed.
+//   wertspiegel_window_speed --minimal   a bare Qt window titled "Minimal" of the
+//       main window's size with one label, the reference for the time from start
+//       to a window shown; it stays until closed.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -28,7 +30,8 @@ int main(int argc, char* argv[])
     if (Argument == QLatin1String("--minimal")) {
         QWidget Window;
         Window.setWindowTitle(QStringLiteral("Minimal"));
-        Window.resize(563, 524);
+        Window.resize(TFormMain::DesignOuterSize);
+        const QLabel Label(QStringLiteral("Minimal"), &Window);
         Window.show();
         return QApplication::exec();
     }

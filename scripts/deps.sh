@@ -5,7 +5,7 @@ wertspiegel_packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev librhash-dev
-  qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libwayland-dev wayland-protocols fonts-liberation
+  qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev libxcb-damage0-dev libwayland-dev wayland-protocols fonts-liberation
   qt6-translations-l10n locales libc-l10n
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool
   mutter qt6-wayland dbus dbus-user-session

@@ -100,7 +100,7 @@ private slots:
 
     void FileDialogConfiguration()
     {
-        TOpenDialog* D = Form->OpenDialogEXE;
+        QFileDialog* D = Form->OpenDialogEXE->Window();
         QCOMPARE(D->parent(), Form);
         QCOMPARE(D->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(D->acceptMode(), QFileDialog::AcceptOpen);
@@ -135,7 +135,7 @@ private slots:
         QTemporaryDir Files;
         for (const char* Name : {"lower.exe", "upper.EXE", "other.txt", "noextension"})
             WriteFile(Files.filePath(QString::fromLatin1(Name)), "x");
-        TOpenDialog* D = Form->OpenDialogEXE;
+        QFileDialog* D = Form->OpenDialogEXE->Window();
         D->setDirectory(Files.path());
         D->show();
         auto* List = D->findChild<QListView*>(QStringLiteral("listView"));

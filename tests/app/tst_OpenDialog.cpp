@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMap>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStyleOptionViewItem>
@@ -161,6 +163,42 @@ private slots:
         QVERIFY(Dialogs->PopupBeforeEnter);
         QVERIFY(!Dialogs->PopupAfterClose);
         QCOMPARE(VisibleWindows(), QStringList{QStringLiteral("QWidget FormMain")});
+    }
+
+    // The main window starts without the dialog's window: the first
+    // "&Auswählen" makes it, and later ones show the same. A file chosen before
+    // (by a drop or the command line) is offered at its first opening, in
+    // the file-name field.
+    void MadeOnFirstUse()
+    {
+        QVERIFY(Form->findChildren<QFileDialog*>().isEmpty());
+        const QString Dropped = In("setup.EXE");
+        Form->ChooseFile(Dropped);
+        QVERIFY(Form->findChildren<QFileDialog*>().isEmpty());
+        QPointer<QFileDialog> First;
+        QStringList Offered;
+        QString Field;
+        Dialogs->OnOpen = [&](QFileDialog* Dialog) {
+            First = Dialog;
+            Offered = Dialog->selectedFiles();
+            Field = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        };
+        Form->ButtonOpenEXE->click(); // no answer: cancelled
+        QCOMPARE(Dialogs->Runs, 1);
+        QVERIFY(First);
+        QCOMPARE(First->parent(), Form);
+        QCOMPARE(Offered, QStringList{Dropped});
+        QCOMPARE(Field, QStringLiteral("setup.EXE"));
+        QCOMPARE(Form->ChosenPath(), Dropped);
+
+        QFileDialog* Second = nullptr;
+        Dialogs->OnOpen = [&](QFileDialog* Dialog) { Second = Dialog; };
+        Dialogs->Answers = {QStringLiteral("lower")};
+        Form->ButtonOpenEXE->click();
+        QCOMPARE(Dialogs->Runs, 2);
+        QCOMPARE(Second, First.data());
+        QCOMPARE(Form->findChildren<QFileDialog*>().size(), 1);
+        QCOMPARE(Form->ChosenPath(), In("lower.exe"));
     }
 
     // Under each filter a file is picked from the folder's view with the mouse
