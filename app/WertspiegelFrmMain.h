@@ -53,6 +53,7 @@ public:
     // The two looks of the step labels.
     static void SetEmphasisedLook(QLabel* Label);
     static void SetSubduedLook(QLabel* Label);
+    // The subdued look's grey, on a light scheme (SchemeColours::SubduedStep).
     static constexpr QRgb SubduedColour = qRgb(128, 128, 128);
     static constexpr QPoint DesignPosition{311, 218};
     static constexpr QSize DesignOuterSize{563, 524};
@@ -78,6 +79,8 @@ private:
     void ApplyHintStyle();
     void ShowResultOnButtonFace();
     void ShowExplanationInWindowText();
+    void ShowExplanationSubdued();
+    void ShowLooksInScheme();
     void ApplyAccessibility();
     // StaticTextEXE shows the chosen path as it fits, and copies it whole.
     void ShowChosenPath();

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "AppShell.h"
+#include "SchemeColours.h"
 #include "WertspiegelFrmMain.h"
 
 namespace {
@@ -160,7 +161,7 @@ TStepLook LookOf(const QLabel* Label)
     const QColor Colour = Label->palette().color(QPalette::WindowText);
     if (Bold && Colour == QApplication::palette(Label).color(QPalette::WindowText))
         return TStepLook::Emphasised;
-    if (!Bold && Colour == Grey)
+    if (!Bold && Colour == SchemeColours::SubduedStep(QApplication::palette(Label)))
         return TStepLook::Subdued;
     return TStepLook::Other;
 }
@@ -168,7 +169,7 @@ TStepLook LookOf(const QLabel* Label)
 TStepLook LookOf(const QPlainTextEdit* Explanation)
 {
     const QColor Colour = Explanation->palette().color(QPalette::Text);
-    if (Colour == Silver)
+    if (Colour == SchemeColours::SubduedExplanation(QApplication::palette(Explanation)))
         return TStepLook::Subdued;
     if (Colour == QApplication::palette(Explanation).color(QPalette::WindowText))
         return TStepLook::Emphasised;
