@@ -92,13 +92,17 @@ QColor SubduedExplanation(const QPalette& Palette)
                        Palette.color(QPalette::Active, QPalette::WindowText), 1.0, 1.0);
 }
 
+// Styles draw a button's face lighter than the palette's button colour on a
+// dark scheme (Fusion's gradient, up to a quarter less contrast): a caption
+// measured against the palette's colour needs that much more.
 QColor DisabledCaption(const QPalette& Palette)
 {
+    constexpr double CaptionKept = 4.0, CaptionMade = 4.5;
     const QColor Face = Palette.color(QPalette::Disabled, QPalette::Button);
     const QColor Caption = Palette.color(QPalette::Disabled, QPalette::ButtonText);
-    if (Contrast(Caption, Face) >= KeptFrom)
+    if (Contrast(Caption, Face) >= CaptionKept)
         return Caption;
-    return Towards(Face, Palette.color(QPalette::Active, QPalette::ButtonText), MadeTo);
+    return Towards(Face, Palette.color(QPalette::Active, QPalette::ButtonText), CaptionMade);
 }
 
 QPalette AdwaitaDarkPalette()
