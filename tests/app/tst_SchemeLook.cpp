@@ -131,23 +131,24 @@ void Keep(const QImage& Picture, const QString& Name)
 
 // How plainly a field's frame shows: on each of its four sides, the pixel of
 // its outer band that stands out most from both the window around the field
-// and the field's own colour; the weakest side counts.
+// and the field's own colour; the weakest side counts. Read near the right
+// end, clear of the text, which starts beyond the band on the left.
 double FrameOf(const QImage& Picture, const QRect& Field)
 {
+    constexpr int Band = 3, Clear = 8;
     const QRgb Around = InkIn(Picture, QRect(Field.left(), Field.top() - 3, Field.width(), 2)).Background;
-    const QRgb Inside = InkIn(Picture, Field.adjusted(8, 8, -8, -8)).Background;
+    const QRgb Inside = InkIn(Picture, QRect(Field.right() - 2 * Clear, Field.top() + Clear, Clear, 2)).Background;
     const auto Stands = [&](int X, int Y) {
         const QRgb P = Picture.pixel(X, Y);
         return std::min(Contrast(P, Around), Contrast(P, Inside));
     };
-    const int Band = 4;
     double Left = 1, Right = 1, Top = 1, Bottom = 1;
-    const QPoint Middle = Field.center();
+    const int Middle = Field.center().y(), Column = Field.right() - Clear;
     for (int I = 0; I < Band; ++I) {
-        Left = std::max(Left, Stands(Field.left() + I, Middle.y()));
-        Right = std::max(Right, Stands(Field.right() - I, Middle.y()));
-        Top = std::max(Top, Stands(Middle.x(), Field.top() + I));
-        Bottom = std::max(Bottom, Stands(Middle.x(), Field.bottom() - I));
+        Left = std::max(Left, Stands(Field.left() + I, Middle));
+        Right = std::max(Right, Stands(Field.right() - I, Middle));
+        Top = std::max(Top, Stands(Column, Field.top() + I));
+        Bottom = std::max(Bottom, Stands(Column, Field.bottom() - I));
     }
     return std::min({Left, Right, Top, Bottom});
 }
@@ -332,28 +333,33 @@ private slots:
             // The dialog's one button is its default one, whose face Fusion
             // tints with the scheme's highlight: on Plasma 5's Breeze Dark
             // white on that tint is 6.7:1, the style's matter, not a colour
-            // of the program's; it still reads as normal text must.
+            // of the program's; it still reads as normal text must. The same
+            // for the box's OK.
             CheckTexts(Tag + QStringLiteral(" about"), Picture, {Text(&About, About.ButtonClose, TMeant::Read)},
                        {DefaultButtonContrast, Floors.Faded, Floors.InkTolerance});
         }
         Reach(TState::Digest);
         QImage Picture;
         std::vector<TText> Texts;
+        TText OkButton;
         {
             TBoxWatcher Watcher(
                 [&](QMessageBox* Box) {
                     Picture = Box->grab().toImage().convertToFormat(QImage::Format_RGB32);
                     if (const auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
                         Texts.push_back(Text(Box, Label, TMeant::Read));
-                    Texts.push_back(Text(Box, Box->button(QMessageBox::Ok), TMeant::Read));
+                    OkButton = Text(Box, Box->button(QMessageBox::Ok), TMeant::Read);
                 },
                 Qt::Key_Return, 20);
             Form->ButtonVergleich->click();
         }
         QVERIFY(!Picture.isNull());
         Keep(Picture, Tag + QStringLiteral("-box"));
-        QCOMPARE(Texts.size(), std::size_t{2});
+        QCOMPARE(Texts.size(), std::size_t{1});
         CheckTexts(Tag + QStringLiteral(" box"), Picture, Texts, Floors);
+        // OK is the box's default button.
+        CheckTexts(Tag + QStringLiteral(" box"), Picture, {OkButton},
+                   {DefaultButtonContrast, Floors.Faded, Floors.InkTolerance});
     }
 };
 
