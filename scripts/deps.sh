@@ -13,6 +13,10 @@ wertspiegel_packages=(
 # What the tests of the Linux build need beyond that: KDE's compositor, and
 # OpenSSL as the digest tool's oracle.
 wertspiegel_test_packages=(kwin-wayland openssl)
+# Plasma's platform theme and the Breeze style for Qt 6, whose look the
+# window tests check as Plasma users have it (app.SchemeLook.Breeze): Debian
+# 13 only, Debian 12's packages of these names are Qt 5's.
+wertspiegel_qt6_plasma_packages=(plasma-integration kde-style-breeze)
 
 # The program's version, from the top CMakeLists.txt.
 wertspiegel_version() {
