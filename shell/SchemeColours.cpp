@@ -1,5 +1,7 @@
 #include "SchemeColours.h"
 
+#include "ColourSchemePortal.h"
+
 #include <QApplication>
 #include <QStyleHints>
 
@@ -129,16 +131,30 @@ QPalette AdwaitaDarkPalette()
 
 namespace {
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 // Set while the program's own dark palette stands in for the theme's.
 bool OwnDark = false;
+TDesktopScheme FromPortal = TDesktopScheme::None;
 
-// Qt's GNOME theme hears the portal's color-scheme but keeps its light
-// palette; Plasma's theme gives the scheme's palette itself and is left alone.
-// Windows is left to its styles: Windows 10's stays light on purpose.
+// The settings portal's word first: Qt's GNOME theme (Qt 6.8 as Qt 6.4)
+// hears nothing of GNOME's choice, only Qt's own Adwaita title bar reads it.
+bool DesktopWantsDark()
+{
+    if (FromPortal != TDesktopScheme::None)
+        return FromPortal == TDesktopScheme::Dark;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    return QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
+#else
+    return false;
+#endif
+}
+
+// Plasma's platform theme gives the scheme's palette itself and is left
+// alone; where the palette stays light though the desktop asks for dark
+// (GNOME), the program's own dark one stands in.
 void MatchColourScheme()
 {
-    const bool Dark = QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
+    const bool Dark = DesktopWantsDark();
     if (Dark && !OwnDark && !IsDark(QApplication::palette())) {
         OwnDark = true;
         QApplication::setPalette(AdwaitaDarkPalette());
@@ -151,13 +167,20 @@ void MatchColourScheme()
 
 } // namespace
 
+// Windows is left to its styles: Windows 10's stays light on purpose.
 void FollowColourScheme([[maybe_unused]] QApplication& App)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    FromPortal = PortalColourScheme();
     MatchColourScheme();
+    WatchPortalColourScheme(&App, [](TDesktopScheme Scheme) {
+        FromPortal = Scheme;
+        MatchColourScheme();
+    });
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     QObject::connect(App.styleHints(), &QStyleHints::colorSchemeChanged, &App, [] { MatchColourScheme(); });
 #endif
-    // Before Qt 6.5 there is no colour-scheme hint: the palette is the platform theme's.
+#endif
 }
 
 } // namespace SchemeColours

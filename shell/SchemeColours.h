@@ -40,9 +40,10 @@ QColor DisabledCaption(const QPalette& Palette);
 // report a dark scheme but give a light palette.
 QPalette AdwaitaDarkPalette();
 
-// Follows the desktop's light or dark choice where Qt hears of one (Qt 6.5
-// and later) and its platform theme does not give a palette that matches it,
-// also when the desktop switches while the program runs. Before the first window.
+// Follows the desktop's light or dark choice, as the settings portal announces
+// it (or Qt 6.5 and later hear of it), where the platform theme does not give a
+// palette that matches it; also when the desktop switches while the program
+// runs. Linux only. Before the first window.
 void FollowColourScheme(QApplication& App);
 
 } // namespace SchemeColours
