@@ -110,9 +110,9 @@ QColor DisabledCaption(const QPalette& Palette)
 QPalette AdwaitaDarkPalette()
 {
     // Adwaita's dark window, view, header and accent colours; the text white,
-    // dimmed to half where disabled, as GTK draws it.
+    // dimmed where disabled, as GTK draws it at half over its lighter buttons.
     const QColor Window(0x22, 0x22, 0x26), View(0x1d, 0x1d, 0x20), Face(0x2e, 0x2e, 0x32), Text(0xff, 0xff, 0xff);
-    const QColor Dimmed = Mix(Window, Text, 0.5), Accent(0x35, 0x84, 0xe4);
+    const QColor Dimmed = Mix(Window, Text, 0.6), Accent(0x35, 0x84, 0xe4);
     QPalette Palette(Text, Face, Face.lighter(150), Face.darker(150), Face.darker(120), Text, Text, View, Window);
     Palette.setColor(QPalette::Shadow, Qt::black);
     Palette.setColor(QPalette::AlternateBase, Mix(View, Window, 0.5));
