@@ -46,7 +46,7 @@ constexpr int HintDurationMs = 2500;
 
 // Hints appear after HintWakeUpMs; Qt reads that delay from the style of the
 // widget under the pointer. The two fields keep their laid-out height and a
-// frame in every style (FieldFrameWidth, drawPrimitive).
+// frame in every style (pixelMetric, drawPrimitive).
 class THintStyle : public QProxyStyle {
 public:
     THintStyle() : QProxyStyle(QApplication::style()->name()) {}
@@ -71,7 +71,7 @@ public:
     }
 
     // Breeze draws no frame around a field lower than twice its padding plus
-    // the font's height, only the field's colour, so the two fields lay
+    // the font's height, only the field's colour, so the two fields lie
     // unmarked on the window (a dark scheme's reference field barely differs
     // from the window). It is asked with a font that fits, and draws its own
     // frame, with its focus and hover marks, in the field's laid-out size.

@@ -10,6 +10,7 @@
 
 #include "OpenDialog.h"
 #include "Ripemd160.h"
+#include "SchemeColours.h"
 #include "ui_WertspiegelFrmMain.h"
 
 class QLabel;
@@ -54,7 +55,7 @@ public:
     static void SetEmphasisedLook(QLabel* Label);
     static void SetSubduedLook(QLabel* Label);
     // The subdued look's grey, on a light scheme (SchemeColours::SubduedStep).
-    static constexpr QRgb SubduedColour = qRgb(128, 128, 128);
+    static constexpr QRgb SubduedColour = SchemeColours::Grey;
     static constexpr QPoint DesignPosition{311, 218};
     static constexpr QSize DesignOuterSize{563, 524};
 

@@ -12,9 +12,6 @@ namespace SchemeColours {
 
 namespace {
 
-// The looks' fixed colours, chosen for a light window.
-const QColor Grey(128, 128, 128);
-const QColor Silver(192, 192, 192);
 const QColor White(255, 255, 255);
 
 // A scheme's own colour is kept where it reaches the floor with some room,
@@ -82,7 +79,7 @@ QColor Towards(const QColor& Background, const QColor& Text, double Ratio)
 // The steps lie on the window's button face.
 QColor SubduedStep(const QPalette& Palette)
 {
-    return CarriedOver(Grey, Palette.color(QPalette::Active, QPalette::Button),
+    return CarriedOver(QColor::fromRgb(Grey), Palette.color(QPalette::Active, QPalette::Button),
                        Palette.color(QPalette::Active, QPalette::WindowText), KeptFrom, MadeTo);
 }
 
@@ -90,7 +87,7 @@ QColor SubduedStep(const QPalette& Palette)
 // before its step, it has no floor: on a light background it stays silver.
 QColor SubduedExplanation(const QPalette& Palette)
 {
-    return CarriedOver(Silver, Palette.color(QPalette::Active, QPalette::Base),
+    return CarriedOver(QColor::fromRgb(Silver), Palette.color(QPalette::Active, QPalette::Base),
                        Palette.color(QPalette::Active, QPalette::WindowText), 1.0, 1.0);
 }
 

@@ -10,6 +10,11 @@ class QApplication;
 
 namespace SchemeColours {
 
+// The looks' fixed colours, chosen for a light window: a step not yet due in
+// grey, the explanation before its digest in silver.
+constexpr QRgb Grey = qRgb(128, 128, 128);
+constexpr QRgb Silver = qRgb(192, 192, 192);
+
 // Contrast floors, text to background: what a user must read, and what is
 // subdued on purpose (a step not yet due, a disabled caption).
 constexpr double ReadContrast = 7.0;
