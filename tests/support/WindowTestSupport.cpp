@@ -41,8 +41,12 @@ void QuietenOffscreenWarnings()
 
 void SetUpApplication()
 {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         QuietenOffscreenWarnings();
+        // Offscreen, the windows take the palette the test gives them, not
+        // the dark one the developer's desktop may ask for through its portal.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+    }
     InitApplication(*qApp);
 }
 
