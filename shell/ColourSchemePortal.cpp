@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QObject>
 #include <QVariant>
@@ -13,8 +14,8 @@ const QString Path = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString Interface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString Namespace = QStringLiteral("org.freedesktop.appearance");
 const QString Key = QStringLiteral("color-scheme");
-// A running portal answers at once; one started on demand within a moment.
-constexpr int AnswerMs = 1500;
+// A running portal answers at once.
+constexpr int AnswerMs = 1000;
 
 TDesktopScheme SchemeOf(const QVariant& Value)
 {
@@ -39,8 +40,12 @@ public:
     TSchemeWatch(QObject* Owner, std::function<void(TDesktopScheme)> Changed)
         : QObject(Owner), OnChange(std::move(Changed))
     {
-        QDBusConnection::sessionBus().connect(Service, Path, Interface, QStringLiteral("SettingChanged"), this,
-                                              SLOT(SettingChanged(QString, QString, QDBusVariant)));
+        QDBusConnection Bus = QDBusConnection::sessionBus();
+        Bus.connect(Service, Path, Interface, QStringLiteral("SettingChanged"), this,
+                    SLOT(SettingChanged(QString, QString, QDBusVariant)));
+        // A portal that starts later (another program asked for it) is asked then.
+        auto* Starts = new QDBusServiceWatcher(Service, Bus, QDBusServiceWatcher::WatchForRegistration, this);
+        connect(Starts, &QDBusServiceWatcher::serviceRegistered, this, [this] { OnChange(PortalColourScheme()); });
     }
 
 private slots:
@@ -65,6 +70,9 @@ TDesktopScheme PortalColourScheme()
     for (const QString& Method : {QStringLiteral("ReadOne"), QStringLiteral("Read")}) {
         QDBusMessage Call = QDBusMessage::createMethodCall(Service, Path, Interface, Method);
         Call << Namespace << Key;
+        // Asked only where it runs: started for this, the portal would stay
+        // behind in a session that has none (and mount its documents' folder).
+        Call.setAutoStartService(false);
         const QDBusMessage Reply = Bus.call(Call, QDBus::Block, AnswerMs);
         if (Reply.type() == QDBusMessage::ReplyMessage && !Reply.arguments().isEmpty())
             return SchemeOf(Reply.arguments().constFirst());

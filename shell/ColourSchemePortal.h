@@ -9,7 +9,8 @@ class QObject;
 
 enum class TDesktopScheme { None, Dark, Light };
 
-// What the portal says now (None where no portal answers within a moment),
-// and OnChange with each new choice while Owner lives.
+// What the portal says now (None where no portal runs or answers within a
+// moment), and OnChange with each new choice while Owner lives, also once a
+// portal that was not running starts.
 TDesktopScheme PortalColourScheme();
 void WatchPortalColourScheme(QObject* Owner, std::function<void(TDesktopScheme)> OnChange);
