@@ -17,9 +17,10 @@ wertspiegel_test_packages=(kwin-wayland openssl
   # (wayland.ColourSchemes.GNOME), and the session bus's environment tool.
   xdg-desktop-portal xdg-desktop-portal-gnome libglib2.0-bin dbus-bin)
 # Plasma's platform theme and the Breeze style for Qt 6, whose look the
-# window tests check as Plasma users have it (app.SchemeLook.Breeze): Debian
-# 13 only, Debian 12's packages of these names are Qt 5's.
-wertspiegel_qt6_plasma_packages=(plasma-integration kde-style-breeze)
+# window tests check as Plasma users have it (app.SchemeLook.Breeze,
+# wayland.ColourSchemes.Plasma), and kscreen-doctor, which sets KWin's scale:
+# Debian 13 only, Debian 12's platform theme and style are Qt 5's.
+wertspiegel_qt6_plasma_packages=(plasma-integration kde-style-breeze libkscreen-bin)
 
 # The program's version, from the top CMakeLists.txt.
 wertspiegel_version() {
