@@ -11,7 +11,9 @@
 // at the start (CTest runs this once with Qt's own style and, where Breeze is
 // installed, with Plasma's platform theme, Breeze and a Breeze Dark kdeglobals).
 //
-// WERTSPIEGEL_LOOK_PICTURES, where given, is a folder for the pictures.
+// WERTSPIEGEL_LOOK_PICTURES, where given, is a folder for the pictures;
+// WERTSPIEGEL_LOOK_STYLE, where given, the style the platform theme must have
+// given, with a dark palette (Plasma's theme with Breeze Dark).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -290,6 +292,17 @@ private:
     }
 
 private slots:
+    // The session's theme took: a check under Fusion and a light palette
+    // would pass without Plasma's platform theme.
+    void DesktopAsSet()
+    {
+        const QString Style = qEnvironmentVariable("WERTSPIEGEL_LOOK_STYLE");
+        if (Style.isEmpty())
+            QSKIP("no style asked for");
+        QCOMPARE(QApplication::style()->name(), Style);
+        QVERIFY(SchemeColours::IsDark(Desktop));
+    }
+
     void MainWindowAsDrawn_data()
     {
         AddSchemes();
