@@ -147,10 +147,15 @@ bool DesktopWantsDark()
 }
 
 // Plasma's platform theme gives the scheme's palette itself and is left
-// alone; where the palette stays light though the desktop asks for dark
-// (GNOME), the program's own dark one stands in.
+// alone, also while its portal's notice of a new scheme comes before the
+// theme's new palette; where the palette stays light though the desktop asks
+// for dark (GNOME), the program's own dark one stands in.
 void MatchColourScheme()
 {
+    static const bool PlasmaFollows =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':')).contains(QLatin1String("KDE"));
+    if (PlasmaFollows)
+        return;
     const bool Dark = DesktopWantsDark();
     if (Dark && !OwnDark && !IsDark(QApplication::palette())) {
         OwnDark = true;
