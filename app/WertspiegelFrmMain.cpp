@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyleOptionFrame>
 #include <QToolTip>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "HashRun.h"
 #include "OpenWith.h"
 #include "ReadOnlyEditAccessible.h"
+#include "SchemeColours.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
 
@@ -42,7 +45,8 @@ constexpr int HintWakeUpMs = 500;
 constexpr int HintDurationMs = 2500;
 
 // Hints appear after HintWakeUpMs; Qt reads that delay from the style of the
-// widget under the pointer.
+// widget under the pointer. The two fields keep their laid-out height and a
+// frame in every style (pixelMetric, drawPrimitive).
 class THintStyle : public QProxyStyle {
 public:
     THintStyle() : QProxyStyle(QApplication::style()->name()) {}
@@ -53,6 +57,48 @@ public:
         if (Hint == QStyle::SH_ToolTip_WakeUpDelay)
             return HintWakeUpMs;
         return QProxyStyle::styleHint(Hint, Option, Widget, ReturnData);
+    }
+
+    // Breeze pads a field by 6 pixels above and below: in the laid-out 24
+    // the text would be clipped. The padding shrinks to what the text leaves.
+    int pixelMetric(PixelMetric Metric, const QStyleOption* Option, const QWidget* Widget) const override
+    {
+        const int Width = QProxyStyle::pixelMetric(Metric, Option, Widget);
+        if (Metric != PM_DefaultFrameWidth || !qobject_cast<const QLineEdit*>(Widget))
+            return Width;
+        const int Room = (Widget->height() - Widget->fontMetrics().height()) / 2;
+        return std::clamp(Room, std::min(Width, 1), Width);
+    }
+
+    // Breeze draws no frame around a field lower than twice its padding plus
+    // the font's height, only the field's colour, so the two fields lie
+    // unmarked on the window (a dark scheme's reference field barely differs
+    // from the window). It is asked with a font that fits, and draws its own
+    // frame, with its focus and hover marks, in the field's laid-out size.
+    void drawPrimitive(PrimitiveElement Element, const QStyleOption* Option, QPainter* Painter,
+                       const QWidget* Widget) const override
+    {
+        const auto* Frame = qstyleoption_cast<const QStyleOptionFrame*>(Option);
+        if ((Element != PE_PanelLineEdit && Element != PE_FrameLineEdit) || !Frame
+            || !qobject_cast<const QLineEdit*>(Widget)) {
+            QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+            return;
+        }
+        const int Padding = baseStyle()->pixelMetric(PM_DefaultFrameWidth, Option, Widget);
+        const int Room = Option->rect.height() - 2 * Padding;
+        if (Room >= Option->fontMetrics.height() || Room < 1) {
+            QProxyStyle::drawPrimitive(Element, Option, Painter, Widget);
+            return;
+        }
+        QStyleOptionFrame Fitted(*Frame);
+        QFont Small = Widget->font();
+        for (int Pixels = Room; Pixels > 1; --Pixels) {
+            Small.setPixelSize(Pixels);
+            if (QFontMetrics(Small).height() <= Room)
+                break;
+        }
+        Fitted.fontMetrics = QFontMetrics(Small);
+        QProxyStyle::drawPrimitive(Element, &Fitted, Painter, Widget);
     }
 };
 
@@ -95,7 +141,6 @@ protected:
     }
 };
 
-const QColor ExplanationSilver(192, 192, 192);
 // StaticTextEXE keeps the exact path here; its text is only what is shown.
 const char* const PathProperty = "Path";
 const QString PathFieldName = QStringLiteral("Ausgewählte Datei");
@@ -150,6 +195,7 @@ void TFormMain::ApplyLayoutExtras()
     for (QLabel* Label : findChildren<QLabel*>())
         Label->setForegroundRole(QPalette::WindowText);
     ShowResultOnButtonFace();
+    ShowLooksInScheme();
     // Windows 11's style makes a text area's background clear when it
     // polishes it; the explanation lies on the window colour all the same.
     Memo1->ensurePolished();
@@ -175,6 +221,7 @@ void TFormMain::ApplyHintStyle()
     HintStyle->setParent(this);
     for (QWidget* Widget : HintWidgets())
         Widget->setStyle(HintStyle);
+    EditWebHash->setStyle(HintStyle); // for its frame
     delete std::exchange(CurrentHintStyle, HintStyle);
 }
 
@@ -193,19 +240,36 @@ void TFormMain::ShowExplanationInWindowText()
     Memo1->setPalette(Palette);
 }
 
+void TFormMain::ShowExplanationSubdued()
+{
+    QPalette Palette = Memo1->palette();
+    Palette.setColor(QPalette::Text, SchemeColours::SubduedExplanation(QApplication::palette(Memo1)));
+    Memo1->setPalette(Palette);
+}
+
+// The looks in the colours of the scheme of the moment: grey and silver where
+// they read, their stand-ins on a dark scheme; disabled captions that read.
+void TFormMain::ShowLooksInScheme()
+{
+    for (QLabel* Step : {LabelStep1, LabelStep2, LabelStep3})
+        Step->font().bold() ? SetEmphasisedLook(Step) : SetSubduedLook(Step);
+    // In the window-text colour once the digest is shown.
+    Edit1->text().isEmpty() ? ShowExplanationSubdued() : ShowExplanationInWindowText();
+    for (QPushButton* Button : {ButtonHash, ButtonVergleich}) {
+        QPalette Palette = Button->palette();
+        Palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                         SchemeColours::DisabledCaption(QApplication::palette(Button)));
+        Button->setPalette(Palette);
+    }
+}
+
 // The system's colours changed while the window is open (Windows switched
 // between light and dark, the desktop took another colour scheme): what the
-// window took from them takes the new ones, once it is built. Grey and silver
-// stay.
+// window took from them takes the new ones, once it is built.
 void TFormMain::changeEvent(QEvent* Event)
 {
     if (Event->type() == QEvent::PaletteChange && CurrentHintStyle) {
-        for (QLabel* Step : {LabelStep1, LabelStep2, LabelStep3})
-            if (Step->font().bold())
-                SetEmphasisedLook(Step);
-        // In the window-text colour once the digest is shown.
-        if (Memo1->palette().color(QPalette::Text) != ExplanationSilver)
-            ShowExplanationInWindowText();
+        ShowLooksInScheme();
         ShowResultOnButtonFace();
         ApplyHintStyle();
     }
@@ -376,7 +440,7 @@ void TFormMain::SetEmphasisedLook(QLabel* Label)
 
 void TFormMain::SetSubduedLook(QLabel* Label)
 {
-    SetLook(Label, false, QColor::fromRgb(SubduedColour));
+    SetLook(Label, false, SchemeColours::SubduedStep(QApplication::palette(Label)));
 }
 
 // A digest shown beside another file's path would be taken as that file's, so
@@ -394,9 +458,7 @@ void TFormMain::ShowFileChosen()
     if (focusWidget() == ButtonVergleich)
         ButtonHash->setFocus();
     ButtonVergleich->setEnabled(false);
-    QPalette Palette = Memo1->palette();
-    Palette.setColor(QPalette::Text, ExplanationSilver);
-    Memo1->setPalette(Palette);
+    ShowExplanationSubdued();
 }
 
 void TFormMain::ButtonOpenEXEClick(QObject*)

@@ -10,6 +10,7 @@
 
 #include "OpenDialog.h"
 #include "Ripemd160.h"
+#include "SchemeColours.h"
 #include "ui_WertspiegelFrmMain.h"
 
 class QLabel;
@@ -53,7 +54,8 @@ public:
     // The two looks of the step labels.
     static void SetEmphasisedLook(QLabel* Label);
     static void SetSubduedLook(QLabel* Label);
-    static constexpr QRgb SubduedColour = qRgb(128, 128, 128);
+    // The subdued look's grey, on a light scheme (SchemeColours::SubduedStep).
+    static constexpr QRgb SubduedColour = SchemeColours::Grey;
     static constexpr QPoint DesignPosition{311, 218};
     static constexpr QSize DesignOuterSize{563, 524};
 
@@ -78,6 +80,8 @@ private:
     void ApplyHintStyle();
     void ShowResultOnButtonFace();
     void ShowExplanationInWindowText();
+    void ShowExplanationSubdued();
+    void ShowLooksInScheme();
     void ApplyAccessibility();
     // StaticTextEXE shows the chosen path as it fits, and copies it whole.
     void ShowChosenPath();

@@ -12,7 +12,15 @@ wertspiegel_packages=(
 )
 # What the tests of the Linux build need beyond that: KDE's compositor, and
 # OpenSSL as the digest tool's oracle.
-wertspiegel_test_packages=(kwin-wayland openssl)
+wertspiegel_test_packages=(kwin-wayland openssl
+  # GNOME's settings portal, which answers the colour scheme from gsettings
+  # (wayland.ColourSchemes.GNOME), and the session bus's environment tool.
+  xdg-desktop-portal xdg-desktop-portal-gnome libglib2.0-bin dbus-bin)
+# Plasma's platform theme and the Breeze style for Qt 6, whose look the
+# window tests check as Plasma users have it (app.SchemeLook.Breeze,
+# wayland.ColourSchemes.Plasma), and kscreen-doctor, which sets KWin's scale:
+# Debian 13 only, Debian 12's platform theme and style are Qt 5's.
+wertspiegel_qt6_plasma_packages=(plasma-integration kde-style-breeze libkscreen-bin)
 
 # The program's version, from the top CMakeLists.txt.
 wertspiegel_version() {

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "SchemeColours.h"
 #include "ToolkitSettings.h"
 
 static void InitResources()
@@ -28,6 +29,7 @@ void InitApplication(QApplication& App)
     InstallToolkitTranslations(App);
     WriteNoToolkitSettings();
     KeepBlockerInFront(App);
+    SchemeColours::FollowColourScheme(App);
 }
 
 bool InstallToolkitTranslations(QCoreApplication& App, const QString& Folder)

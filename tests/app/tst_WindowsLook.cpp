@@ -37,6 +37,8 @@
 #include <vector>
 
 #include "AppShell.h"
+#include "DrawnText.h"
+#include "SchemeColours.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
 #include "WertspiegelFrmMain.h"
@@ -50,159 +52,10 @@ const QString DigestOfAbc = QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A
 // (4.5:1); what is faded on purpose (a step not yet due, the explanation
 // before its step, a disabled button) no less than the explanation does on a
 // white window in the classic look, silver on white (1.8:1).
-constexpr double ReadContrast = 4.5;
-constexpr double FadedContrast = 1.6;
-// How far, in any channel, a colour drawn may lie from the one meant: the
-// cores of the strokes of small text are not always wholly covered.
-constexpr int InkTolerance = 20;
+constexpr TFloors Floors{4.5, 1.6};
 // Backgrounds meant to be the same colour: those of Windows 11 are partly
 // transparent, and where two of them lie over each other they add up a little.
 constexpr int BackgroundTolerance = 6;
-
-double Linear(int Channel)
-{
-    const double C = Channel / 255.0;
-    return C <= 0.04045 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(QRgb C)
-{
-    return 0.2126 * Linear(qRed(C)) + 0.7152 * Linear(qGreen(C)) + 0.0722 * Linear(qBlue(C));
-}
-
-// The contrast ratio of the Web's accessibility guidelines, 1 to 21.
-double Contrast(QRgb A, QRgb B)
-{
-    const double La = Luminance(A), Lb = Luminance(B);
-    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
-}
-
-int Distance(QRgb A, QRgb B)
-{
-    return std::max({std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)), std::abs(qBlue(A) - qBlue(B))});
-}
-
-// A colour as it shows over Background: Windows 11's palettes hold partly
-// transparent ones.
-QRgb Over(const QColor& Colour, QRgb Background)
-{
-    const double A = Colour.alphaF();
-    const auto Mix = [A](int Front, int Back) { return int(std::lround(A * Front + (1 - A) * Back)); };
-    return qRgb(Mix(Colour.red(), qRed(Background)), Mix(Colour.green(), qGreen(Background)),
-                Mix(Colour.blue(), qBlue(Background)));
-}
-
-QString Name(QRgb C)
-{
-    return QColor(C).name();
-}
-
-// What an area of a picture shows: its commonest colour as the background, the
-// pixel that stands out most from it as the ink, and the strokes: the pixels
-// at least half as far from the background as the ink.
-struct TInk {
-    QRgb Background = 0, Ink = 0;
-    int Strokes = 0;
-    int Runs = 0;              // unbroken rows of stroke pixels
-    int Left = -1, Right = -1; // the columns the strokes span, in the area
-    double Contrast() const { return ::Contrast(Ink, Background); }
-    // How wide the strokes lie, across: bold ones wider.
-    double Thickness() const { return Runs == 0 ? 0 : double(Strokes) / Runs; }
-};
-
-TInk InkIn(const QImage& Picture, const QRect& Area)
-{
-    TInk Result;
-    QHash<QRgb, int> Count;
-    for (int Y = Area.top(); Y <= Area.bottom(); ++Y)
-        for (int X = Area.left(); X <= Area.right(); ++X)
-            ++Count[Picture.pixel(X, Y)];
-    int Most = 0;
-    for (auto It = Count.cbegin(); It != Count.cend(); ++It)
-        if (It.value() > Most) {
-            Most = It.value();
-            Result.Background = It.key();
-        }
-    const double Back = Luminance(Result.Background);
-    Result.Ink = Result.Background; // where nothing stands out
-    double Far = 0;
-    for (auto It = Count.cbegin(); It != Count.cend(); ++It)
-        if (std::abs(Luminance(It.key()) - Back) > Far) {
-            Far = std::abs(Luminance(It.key()) - Back);
-            Result.Ink = It.key();
-        }
-    if (Far == 0)
-        return Result;
-    for (int Y = Area.top(); Y <= Area.bottom(); ++Y) {
-        bool InStroke = false;
-        for (int X = Area.left(); X <= Area.right(); ++X) {
-            const bool Stroke = std::abs(Luminance(Picture.pixel(X, Y)) - Back) >= Far / 2;
-            if (Stroke) {
-                ++Result.Strokes;
-                Result.Runs += InStroke ? 0 : 1;
-                const int Column = X - Area.left();
-                Result.Left = Result.Left < 0 ? Column : std::min(Result.Left, Column);
-                Result.Right = std::max(Result.Right, Column);
-            }
-            InStroke = Stroke;
-        }
-    }
-    return Result;
-}
-
-// Where a control draws its text, in its own coordinates: inside the frame,
-// bevel or margins that the style draws around it.
-QRect TextArea(const QWidget* Control)
-{
-    QStyle* Style = Control->style();
-    if (const auto* Button = qobject_cast<const QPushButton*>(Control)) {
-        QStyleOptionButton Option;
-        Option.initFrom(Button);
-        Option.text = Button->text();
-        const QRect Contents = Style->subElementRect(QStyle::SE_PushButtonContents, &Option, Button);
-        const QSize Text = Button->fontMetrics().size(Qt::TextShowMnemonic, Button->text());
-        return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, Text, Contents) & Contents;
-    }
-    if (const auto* Edit = qobject_cast<const QLineEdit*>(Control)) {
-        QStyleOptionFrame Option;
-        Option.initFrom(Edit);
-        Option.lineWidth = Style->pixelMetric(QStyle::PM_DefaultFrameWidth, &Option, Edit);
-        return Style->subElementRect(QStyle::SE_LineEditContents, &Option, Edit).adjusted(1, 1, -1, -1);
-    }
-    if (const auto* Memo = qobject_cast<const QPlainTextEdit*>(Control))
-        return Memo->viewport()->geometry();
-    if (const auto* Box = qobject_cast<const QGroupBox*>(Control)) {
-        QStyleOptionGroupBox Option;
-        Option.initFrom(Box);
-        Option.text = Box->title();
-        Option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        return Style->subControlRect(QStyle::CC_GroupBox, &Option, QStyle::SC_GroupBoxLabel, Box);
-    }
-    return Control->contentsRect();
-}
-
-enum class TMeant { Read, Faded };
-
-// One text of a window: where it lies in the window, what it is meant to be,
-// and the colour it is meant to be drawn in where the window fixes one (over
-// the background drawn).
-struct TText {
-    QString Name;
-    QRect Area;
-    TMeant Meant;
-    std::optional<QColor> Colour;
-};
-
-QRect AreaIn(const QWidget* Window, const QWidget* Control)
-{
-    const QRect Local = TextArea(Control);
-    return QRect(Control->mapTo(Window, Local.topLeft()), Local.size());
-}
-
-TText Text(const QWidget* Window, const QWidget* Control, TMeant Meant, std::optional<QColor> Colour = std::nullopt)
-{
-    return {Control->objectName(), AreaIn(Window, Control), Meant, Colour};
-}
 
 QColor WindowText()
 {
@@ -212,27 +65,6 @@ QColor WindowText()
 bool IsEmphasised(const QLabel* Step)
 {
     return Step->font().bold();
-}
-
-// Measures every text in one picture of its window and checks that each can
-// be read as it is meant to; the figures go to the log.
-void CheckTexts(const QString& What, const QImage& Picture, const std::vector<TText>& Texts)
-{
-    for (const TText& Text : Texts) {
-        QVERIFY2(!Text.Area.isEmpty(), qPrintable(What + QLatin1Char(' ') + Text.Name));
-        const TInk Ink = InkIn(Picture, Text.Area);
-        const QString Line = QStringLiteral("%1 %2: ink %3 on %4, contrast %5, strokes %6 wide")
-                                 .arg(What, Text.Name, Name(Ink.Ink), Name(Ink.Background))
-                                 .arg(Ink.Contrast(), 0, 'f', 2)
-                                 .arg(Ink.Thickness(), 0, 'f', 2);
-        qInfo("%s", qPrintable(Line));
-        QVERIFY2(Ink.Contrast() >= (Text.Meant == TMeant::Read ? ReadContrast : FadedContrast), qPrintable(Line));
-        if (Text.Colour) {
-            const QRgb Meant = Over(*Text.Colour, Ink.Background);
-            QVERIFY2(Distance(Ink.Ink, Meant) <= InkTolerance,
-                     qPrintable(Line + QStringLiteral(", meant ") + Name(Meant)));
-        }
-    }
 }
 
 QString PicturesFolder()
@@ -318,13 +150,14 @@ private:
         for (const QLabel* Step : {Form->LabelStep1, Form->LabelStep2, Form->LabelStep3}) {
             const bool Bold = IsEmphasised(Step);
             (Bold ? Emphasised : Subdued).push_back(Step);
-            Texts.push_back(Text(Form, Step, Bold ? TMeant::Read : TMeant::Faded, Bold ? WindowText() : Grey));
+            Texts.push_back(Text(Form, Step, Bold ? TMeant::Read : TMeant::Faded,
+                                 Bold ? WindowText() : SchemeColours::SubduedStep(QApplication::palette())));
         }
         QCOMPARE(Emphasised.size(), std::size_t{1});
         if (QTest::currentTestFailed())
             return;
         Texts.push_back(Text(Form, Form->Memo1, DigestShown ? TMeant::Read : TMeant::Faded,
-                             DigestShown ? WindowText() : Silver));
+                             DigestShown ? WindowText() : SchemeColours::SubduedExplanation(QApplication::palette())));
         for (const QWidget* Control : std::initializer_list<const QWidget*>{
                  Form->GroupBox1, Form->Label1, Form->Label2, Form->ButtonOpenEXE, Form->ButtonClose, Form->ButtonInfo})
             Texts.push_back(Text(Form, Control, TMeant::Read));
@@ -335,7 +168,7 @@ private:
             Texts.push_back(Text(Form, Form->StaticTextEXE, TMeant::Read));
         if (DigestShown)
             Texts.push_back(Text(Form, Form->Edit1, TMeant::Read));
-        CheckTexts(Name, Picture, Texts);
+        CheckTexts(Name, Picture, Texts, Floors);
         if (QTest::currentTestFailed())
             return;
 
@@ -459,7 +292,7 @@ private slots:
         for (const QWidget* Control : std::initializer_list<const QWidget*>{About.Label2, About.Label3, About.Label4,
                                                                            About.ButtonClose})
             Texts.push_back(Text(&About, Control, TMeant::Read));
-        CheckTexts(QStringLiteral("about"), Picture, Texts);
+        CheckTexts(QStringLiteral("about"), Picture, Texts, Floors);
     }
 
     // The box of a comparison: its text and its button.
@@ -485,7 +318,7 @@ private slots:
         QVERIFY(!Picture.isNull());
         Keep(Picture, QStringLiteral("box"));
         QCOMPARE(Said, QStringLiteral("Die Hash-Werte sind identisch."));
-        CheckTexts(QStringLiteral("box"), Picture, Texts);
+        CheckTexts(QStringLiteral("box"), Picture, Texts, Floors);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "AppShell.h"
+#include "SchemeColours.h"
 #include "WertspiegelFrmMain.h"
 
 namespace {
@@ -40,8 +41,12 @@ void QuietenOffscreenWarnings()
 
 void SetUpApplication()
 {
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         QuietenOffscreenWarnings();
+        // Offscreen, the windows take the palette the test gives them, not
+        // the dark one the developer's desktop may ask for through its portal.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
+    }
     InitApplication(*qApp);
 }
 
@@ -160,7 +165,7 @@ TStepLook LookOf(const QLabel* Label)
     const QColor Colour = Label->palette().color(QPalette::WindowText);
     if (Bold && Colour == QApplication::palette(Label).color(QPalette::WindowText))
         return TStepLook::Emphasised;
-    if (!Bold && Colour == Grey)
+    if (!Bold && Colour == SchemeColours::SubduedStep(QApplication::palette(Label)))
         return TStepLook::Subdued;
     return TStepLook::Other;
 }
@@ -168,7 +173,7 @@ TStepLook LookOf(const QLabel* Label)
 TStepLook LookOf(const QPlainTextEdit* Explanation)
 {
     const QColor Colour = Explanation->palette().color(QPalette::Text);
-    if (Colour == Silver)
+    if (Colour == SchemeColours::SubduedExplanation(QApplication::palette(Explanation)))
         return TStepLook::Subdued;
     if (Colour == QApplication::palette(Explanation).color(QPalette::WindowText))
         return TStepLook::Emphasised;

@@ -100,7 +100,8 @@ private:
 
 // The looks of the three step labels, emphasised (bold, in the window-text
 // colour) or subdued (regular, in grey), and of the explanation text: in the
-// window-text colour once a digest is shown, silver before. Other: neither,
+// window-text colour once a digest is shown, silver before (on a dark scheme
+// their stand-ins, SchemeColours.h). Other: neither,
 // or a label no longer sized to its text.
 inline const QColor Silver(192, 192, 192);
 inline const QColor Grey(128, 128, 128);

@@ -1,0 +1,383 @@
+// The main window in the colour schemes of the Linux desktops, as drawn: Breeze
+// light and dark (Plasma 6), Plasma 5's Breeze dark as Qt 6.4 reads it, GNOME's
+// light look (Qt's own palette there) and the dark one the program takes when
+// GNOME asks for dark. Each scheme is switched to while the window is open, as
+// the desktop does. In each state of the window every text a user must read
+// stands out at least 7:1 from what lies behind it, a step not yet due and a
+// disabled caption at least 3:1; the step that is due stands out from the
+// others; the explanation is plainly fainter before the digest and in the
+// window-text colour after it; both fields show a frame; the digest lies
+// whole in its field. The row "desktop" is the palette the platform theme gave
+// at the start (CTest runs this once with Qt's own style and, where Breeze is
+// installed, with Plasma's platform theme, Breeze and a Breeze Dark kdeglobals).
+//
+// WERTSPIEGEL_LOOK_PICTURES, where given, is a folder for the pictures;
+// WERTSPIEGEL_LOOK_STYLE, where given, the style the platform theme must have
+// given, with a dark palette (Plasma's theme with Breeze Dark).
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+#include "DrawnText.h"
+#include "SchemeColours.h"
+#include "WertspiegelFrmAbout.h"
+#include "WertspiegelFrmMain.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+const QString DigestOfAbc = QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
+
+constexpr TFloors Floors{SchemeColours::ReadContrast, SchemeColours::SubduedContrast};
+constexpr double DefaultButtonContrast = 4.5;
+// A field's frame: a line that stands out from the window around the field
+// and from the field's own colour inside.
+constexpr double FrameContrast = 1.2;
+// A bold step's strokes are at least this much wider than a regular one's;
+// light strokes on a dark background are drawn thinner, bold ones most.
+constexpr double StrokesBolder = 1.25, LightStrokesBolder = 1.1;
+// Before the digest the explanation stands out at most half as much as after.
+constexpr double ExplanationFainter = 2.0;
+
+// One colour role of a scheme: active (and inactive), and disabled.
+struct TRole {
+    QPalette::ColorRole Role;
+    QRgb Active, Disabled;
+};
+
+QPalette PaletteOf(const std::vector<TRole>& Roles)
+{
+    QPalette Palette;
+    for (const TRole& R : Roles) {
+        Palette.setColor(QPalette::Active, R.Role, QColor::fromRgb(R.Active));
+        Palette.setColor(QPalette::Inactive, R.Role, QColor::fromRgb(R.Active));
+        Palette.setColor(QPalette::Disabled, R.Role, QColor::fromRgb(R.Disabled));
+    }
+    return Palette;
+}
+
+// As Plasma's platform theme gives them from the colour schemes of Plasma 6
+// (BreezeLight.colors, BreezeDark.colors), and as Qt 6.4's own KDE theme reads
+// Plasma 5's Breeze Dark from kdeglobals.
+QPalette BreezeLight()
+{
+    using P = QPalette;
+    return PaletteOf({{P::WindowText, 0x232629, 0xa0a1a3}, {P::Button, 0xfcfcfc, 0xf0f0f0},
+                      {P::Light, 0xffffff, 0xffffff},      {P::Midlight, 0xf6f7f7, 0xebedee},
+                      {P::Dark, 0x888e93, 0x82878c},       {P::Mid, 0xc4c8cc, 0xbbc0c5},
+                      {P::Text, 0x232629, 0xaaabac},       {P::ButtonText, 0x232629, 0xa8a9aa},
+                      {P::Base, 0xffffff, 0xf3f3f3},       {P::Window, 0xeff0f1, 0xe3e5e7},
+                      {P::Shadow, 0x474a4c, 0x474a4c},     {P::Highlight, 0x3daee9, 0xe3e5e7},
+                      {P::HighlightedText, 0xffffff, 0xa0a1a3}});
+}
+
+QPalette BreezeDark()
+{
+    using P = QPalette;
+    return PaletteOf({{P::WindowText, 0xfcfcfc, 0x686a6c}, {P::Button, 0x292c30, 0x272a2e},
+                      {P::Light, 0x393e43, 0x383d42},      {P::Midlight, 0x2e3337, 0x2d3136},
+                      {P::Dark, 0x131516, 0x121415},       {P::Mid, 0x1c1f21, 0x1b1d20},
+                      {P::Text, 0xfcfcfc, 0x606263},       {P::ButtonText, 0xfcfcfc, 0x6d6f72},
+                      {P::Base, 0x141618, 0x131517},       {P::Window, 0x202326, 0x1f2124},
+                      {P::Shadow, 0x0e0f10, 0x0d0e0f},     {P::Highlight, 0x3daee9, 0x1f2124},
+                      {P::HighlightedText, 0xfcfcfc, 0x686a6c}});
+}
+
+QPalette Plasma5Dark()
+{
+    using P = QPalette;
+    return PaletteOf({{P::WindowText, 0xfcfcfc, 0x626c76}, {P::Button, 0x31363b, 0x31363b},
+                      {P::Light, 0x181b1d, 0x181b1d},      {P::Midlight, 0x25292c, 0x25292c},
+                      {P::Dark, 0x626c76, 0x626c76},       {P::Mid, 0x41484e, 0x41484e},
+                      {P::Text, 0xfcfcfc, 0x626c76},       {P::ButtonText, 0xfcfcfc, 0x626c76},
+                      {P::Base, 0x1b1e20, 0x31363b},       {P::Window, 0x2a2e32, 0x31363b},
+                      {P::Shadow, 0x767676, 0xb1b1b1},     {P::Highlight, 0x3daee9, 0x41484e},
+                      {P::HighlightedText, 0xfcfcfc, 0x25292c}});
+}
+
+// Qt's GNOME theme: its own light palette.
+QPalette AdwaitaLight()
+{
+    using P = QPalette;
+    return PaletteOf({{P::WindowText, 0x000000, 0xbebebe}, {P::Button, 0xefefef, 0xefefef},
+                      {P::Light, 0xffffff, 0xffffff},      {P::Midlight, 0xcacaca, 0xcacaca},
+                      {P::Dark, 0x9f9f9f, 0xbebebe},       {P::Mid, 0xb8b8b8, 0xb8b8b8},
+                      {P::Text, 0x000000, 0xbebebe},       {P::ButtonText, 0x000000, 0xbebebe},
+                      {P::Base, 0xffffff, 0xefefef},       {P::Window, 0xefefef, 0xefefef},
+                      {P::Shadow, 0x767676, 0xb1b1b1},     {P::Highlight, 0x308cc6, 0x919191},
+                      {P::HighlightedText, 0xffffff, 0xffffff}});
+}
+
+enum class TState { Start, Chosen, Digest };
+
+QString PicturesFolder()
+{
+    return qEnvironmentVariable("WERTSPIEGEL_LOOK_PICTURES");
+}
+
+void Keep(const QImage& Picture, const QString& Name)
+{
+    if (!PicturesFolder().isEmpty())
+        Picture.save(QDir(PicturesFolder()).filePath(Name + QStringLiteral(".png")));
+}
+
+// How plainly a field's frame shows: on each of its four sides, the pixel of
+// its outer band that stands out most from both the window around the field
+// and the field's own colour; the weakest side counts. Read near the right
+// end, clear of the text, which starts beyond the band on the left.
+double FrameOf(const QImage& Picture, const QRect& Field)
+{
+    constexpr int Band = 3, Clear = 8;
+    const QRgb Around = InkIn(Picture, QRect(Field.left(), Field.top() - 3, Field.width(), 2)).Background;
+    const QRgb Inside = InkIn(Picture, QRect(Field.right() - 2 * Clear, Field.top() + Clear, Clear, 2)).Background;
+    const auto Stands = [&](int X, int Y) {
+        const QRgb P = Picture.pixel(X, Y);
+        return std::min(Contrast(P, Around), Contrast(P, Inside));
+    };
+    double Left = 1, Right = 1, Top = 1, Bottom = 1;
+    const int Middle = Field.center().y(), Column = Field.right() - Clear;
+    for (int I = 0; I < Band; ++I) {
+        Left = std::max(Left, Stands(Field.left() + I, Middle));
+        Right = std::max(Right, Stands(Field.right() - I, Middle));
+        Top = std::max(Top, Stands(Column, Field.top() + I));
+        Bottom = std::max(Bottom, Stands(Column, Field.bottom() - I));
+    }
+    return std::min({Left, Right, Top, Bottom});
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TState)
+
+class TSchemeLookTest : public TMainWindowTest {
+    Q_OBJECT
+
+public:
+    TSchemeLookTest() : TMainWindowTest(TStart::ShownActive) {}
+
+private:
+    QString File;
+    QPalette Desktop;
+
+    void SetUpCase() override
+    {
+        Desktop = QApplication::palette();
+        File = Dir.filePath(QStringLiteral("Anwählprogramm.exe"));
+        QFile Data(File);
+        QVERIFY(Data.open(QIODevice::WriteOnly));
+        Data.write("abc");
+    }
+
+    void TearDown() override
+    {
+        QApplication::setPalette(Desktop);
+    }
+
+    static void AddSchemes()
+    {
+        QTest::addColumn<QPalette>("Scheme");
+        QTest::newRow("desktop") << QApplication::palette();
+        QTest::newRow("breeze-light") << BreezeLight();
+        QTest::newRow("breeze-dark") << BreezeDark();
+        QTest::newRow("plasma5-dark") << Plasma5Dark();
+        QTest::newRow("adwaita-light") << AdwaitaLight();
+        QTest::newRow("adwaita-dark") << SchemeColours::AdwaitaDarkPalette();
+    }
+
+    // The desktop switches to the scheme while the window is open.
+    void SwitchTo(const QPalette& Scheme)
+    {
+        QApplication::setPalette(Scheme);
+        QTRY_COMPARE(Form->palette().color(QPalette::Button), Scheme.color(QPalette::Button));
+    }
+
+    void Reach(TState State)
+    {
+        Form->EditWebHash->setText(DigestOfAbc.toLower());
+        Form->EditWebHash->setCursorPosition(0);
+        if (State == TState::Start)
+            return;
+        Form->ChooseFile(File);
+        if (State == TState::Digest) {
+            Form->ButtonHash->click();
+            QTRY_COMPARE_WITH_TIMEOUT(Form->Edit1->text(), DigestOfAbc, 10000);
+        }
+    }
+
+    void CheckMainWindow(const QString& Name)
+    {
+        // No caret blinking between pictures; the focus in the reference
+        // field, where it marks no button.
+        QApplication::setCursorFlashTime(0);
+        Form->EditWebHash->setFocus();
+        QTest::qWait(50);
+        const QImage Picture = Form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Keep(Picture, Name);
+        const QColor WindowText = QApplication::palette().color(QPalette::WindowText);
+        const bool DigestShown = !Form->Edit1->text().isEmpty();
+
+        std::vector<TText> Texts;
+        std::vector<const QLabel*> Due, Others;
+        for (const QLabel* Step : {Form->LabelStep1, Form->LabelStep2, Form->LabelStep3}) {
+            const bool Bold = Step->font().bold();
+            (Bold ? Due : Others).push_back(Step);
+            Texts.push_back(Bold ? Text(Form, Step, TMeant::Read, WindowText) : Text(Form, Step, TMeant::Faded));
+        }
+        QCOMPARE(Due.size(), std::size_t{1});
+        for (const QWidget* Control : std::initializer_list<const QWidget*>{
+                 Form->GroupBox1, Form->Label1, Form->Label2, Form->ButtonOpenEXE, Form->ButtonClose, Form->ButtonInfo,
+                 Form->EditWebHash})
+            Texts.push_back(Text(Form, Control, TMeant::Read));
+        for (const QPushButton* Button : {Form->ButtonHash, Form->ButtonVergleich})
+            Texts.push_back(Text(Form, Button, Button->isEnabled() ? TMeant::Read : TMeant::Faded));
+        if (!Form->ChosenPath().isEmpty())
+            Texts.push_back(Text(Form, Form->StaticTextEXE, TMeant::Read));
+        if (DigestShown) {
+            Texts.push_back(Text(Form, Form->Edit1, TMeant::Read));
+            Texts.push_back(Text(Form, Form->Memo1, TMeant::Read, WindowText));
+        }
+        CheckTexts(Name, Picture, Texts, Floors);
+        if (QTest::currentTestFailed())
+            return;
+
+        const auto InkOf = [&](const QWidget* Control) { return InkIn(Picture, AreaIn(Form, Control)); };
+        // The two looks apart: the step that is due stands out more, in thicker strokes.
+        const TInk DueInk = InkOf(Due.front());
+        const double Bolder = SchemeColours::IsDark(QApplication::palette()) ? LightStrokesBolder : StrokesBolder;
+        for (const QLabel* Step : Others) {
+            const TInk Other = InkOf(Step);
+            QVERIFY2(DueInk.Contrast() > 1.5 * Other.Contrast(), qPrintable(Step->objectName()));
+            QVERIFY2(DueInk.Thickness() > Bolder * Other.Thickness(), qPrintable(Step->objectName()));
+        }
+
+        // Before the digest the explanation is plainly fainter than the window
+        // text would be on its background, yet there.
+        if (!DigestShown) {
+            const TInk Explanation = InkOf(Form->Memo1);
+            const double Full = Contrast(WindowText.rgb(), Explanation.Background);
+            qInfo("%s explanation: ink %s on %s, contrast %.2f, in window text %.2f", qPrintable(Name),
+                  qPrintable(::Name(Explanation.Ink)), qPrintable(::Name(Explanation.Background)),
+                  Explanation.Contrast(), Full);
+            QVERIFY(Explanation.Contrast() * ExplanationFainter <= Full);
+            QVERIFY(Explanation.Contrast() >= 1.5);
+        }
+
+        for (const QLineEdit* Field : {Form->Edit1, Form->EditWebHash}) {
+            const double Frame = FrameOf(Picture, QRect(Field->mapTo(Form, QPoint()), Field->size()));
+            qInfo("%s %s: frame stands out %.2f", qPrintable(Name), qPrintable(Field->objectName()), Frame);
+            QVERIFY2(Frame >= FrameContrast, qPrintable(Field->objectName()));
+        }
+
+        if (DigestShown) {
+            const TInk Digest = InkOf(Form->Edit1);
+            const int Width = Form->Edit1->fontMetrics().tightBoundingRect(DigestOfAbc).width();
+            const QRect Room = TextArea(Form->Edit1);
+            qInfo("%s: digest strokes in columns %d to %d of %d, its digits %d wide", qPrintable(Name), Digest.Left,
+                  Digest.Right, Room.width(), Width);
+            QVERIFY(Digest.Right - Digest.Left + 1 >= Width - 4);
+            QVERIFY(Digest.Right < Room.width() - 1);
+            // Whole in height too: the digits' rows lie inside the field's text room.
+            QVERIFY(Room.height() >= Form->Edit1->fontMetrics().height());
+        }
+    }
+
+private slots:
+    // The session's theme took: a check under Fusion and a light palette
+    // would pass without Plasma's platform theme.
+    void DesktopAsSet()
+    {
+        const QString Style = qEnvironmentVariable("WERTSPIEGEL_LOOK_STYLE");
+        if (Style.isEmpty())
+            QSKIP("no style asked for");
+        QCOMPARE(QApplication::style()->name(), Style);
+        QVERIFY(SchemeColours::IsDark(Desktop));
+    }
+
+    void MainWindowAsDrawn_data()
+    {
+        AddSchemes();
+    }
+
+    void MainWindowAsDrawn()
+    {
+        QFETCH(QPalette, Scheme);
+        SwitchTo(Scheme);
+        const QString Tag = QLatin1String(QTest::currentDataTag());
+        for (const TState State : {TState::Start, TState::Chosen, TState::Digest}) {
+            Reach(State);
+            CheckMainWindow(Tag + QStringLiteral("-") + QString::number(int(State)));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // The About dialog and a comparison's box over the window.
+    void DialogsAsDrawn_data()
+    {
+        AddSchemes();
+    }
+
+    void DialogsAsDrawn()
+    {
+        QFETCH(QPalette, Scheme);
+        SwitchTo(Scheme);
+        const QString Tag = QLatin1String(QTest::currentDataTag());
+        {
+            TFormAbout About(Form);
+            QVERIFY(ShowActive(&About));
+            About.ButtonClose->clearFocus();
+            QTest::qWait(50);
+            const QImage Picture = About.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            Keep(Picture, Tag + QStringLiteral("-about"));
+            std::vector<TText> Texts;
+            for (const QWidget* Control : std::initializer_list<const QWidget*>{About.Label2, About.Label3, About.Label4})
+                Texts.push_back(Text(&About, Control, TMeant::Read));
+            CheckTexts(Tag + QStringLiteral(" about"), Picture, Texts, Floors);
+            // The dialog's one button is its default one, whose face Fusion
+            // tints with the scheme's highlight: on Plasma 5's Breeze Dark
+            // white on that tint is 6.7:1, the style's matter, not a colour
+            // of the program's; it still reads as normal text must. The same
+            // for the box's OK.
+            CheckTexts(Tag + QStringLiteral(" about"), Picture, {Text(&About, About.ButtonClose, TMeant::Read)},
+                       {DefaultButtonContrast, Floors.Faded, Floors.InkTolerance});
+        }
+        Reach(TState::Digest);
+        QImage Picture;
+        std::vector<TText> Texts;
+        TText OkButton;
+        {
+            TBoxWatcher Watcher(
+                [&](QMessageBox* Box) {
+                    Picture = Box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    if (const auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                        Texts.push_back(Text(Box, Label, TMeant::Read));
+                    OkButton = Text(Box, Box->button(QMessageBox::Ok), TMeant::Read);
+                },
+                Qt::Key_Return, 20);
+            Form->ButtonVergleich->click();
+        }
+        QVERIFY(!Picture.isNull());
+        Keep(Picture, Tag + QStringLiteral("-box"));
+        QCOMPARE(Texts.size(), std::size_t{1});
+        CheckTexts(Tag + QStringLiteral(" box"), Picture, Texts, Floors);
+        // OK is the box's default button.
+        CheckTexts(Tag + QStringLiteral(" box"), Picture, {OkButton},
+                   {DefaultButtonContrast, Floors.Faded, Floors.InkTolerance});
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    return RunWindowTest<TSchemeLookTest>(argc, argv);
+}
+#include "tst_SchemeLook.moc"
