@@ -1,6 +1,6 @@
 # Sourced by the scripts that build, test or package: installs with apt-get whatever of the
 # build and test dependencies is missing (Debian 12 or 13, run as root), and tells the program's version.
-# The packages are named alike on both releases.
+# The packages are named alike on both releases, but for the one below that only Debian 13 has.
 wertspiegel_packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -10,6 +10,12 @@ wertspiegel_packages=(
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool
   mutter qt6-wayland dbus dbus-user-session
 )
+# Qt's private Wayland client headers, for the shadows of Qt's own title bar:
+# a package of their own on Debian 13 only; Debian 12's Qt 6.4 has none, and
+# its title bar draws no shadows.
+if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
+  wertspiegel_packages+=(qt6-wayland-private-dev)
+fi
 # What the tests of the Linux build need beyond that: KDE's compositor, and
 # OpenSSL as the digest tool's oracle.
 wertspiegel_test_packages=(kwin-wayland openssl)
