@@ -17,8 +17,17 @@ if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
   wertspiegel_packages+=(qt6-wayland-private-dev)
 fi
 # What the tests of the Linux build need beyond that: KDE's compositor, and
-# OpenSSL as the digest tool's oracle.
-wertspiegel_test_packages=(kwin-wayland openssl)
+# OpenSSL as the digest tool's oracle; and what a GNOME or Plasma session gives
+# its programs (tests/wayland/desktop-session.sh): the settings portal with
+# GNOME's backend, Breeze's colour schemes, and on Debian 13 KDE's platform
+# theme for Qt 6 (Debian 12's is for Qt 5 only: its Qt 6.4 reads kdeglobals
+# itself); GLib's and D-Bus's tools and Python's GObject bindings that set the
+# session up.
+wertspiegel_test_packages=(kwin-wayland openssl xdg-desktop-portal xdg-desktop-portal-gnome kde-style-breeze
+  libglib2.0-bin dbus-bin python3-gi)
+if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
+  wertspiegel_test_packages+=(plasma-integration)
+fi
 
 # The program's version, from the top CMakeLists.txt.
 wertspiegel_version() {
