@@ -11,6 +11,8 @@
 // and nothing on standard error. For each window it also prints the outer
 // size it counts, frame included ("outer <title>: <size>"), the controls that
 // do not lie whole inside it ("outside <title>: <names>", "none" when all do),
+// the one-line labels and entry fields whose text does not fit ("texts cut
+// <title>: <names>"),
 // and for the main window which scroll bars show ("scroll bars <title>: none|horizontal|vertical|both").
 //
 // By itself (the default) it closes each window again after a moment; a window
@@ -28,7 +30,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QStyle>
 #include <QStyleHints>
 #include <QScopedValueRollback>
@@ -156,6 +161,45 @@ QString SizeText(QSize Size)
     return QStringLiteral("%1x%2").arg(Size.width()).arg(Size.height());
 }
 
+// The one-line labels and the entry fields whose text does not fit their
+// room, in the font metrics of the scale the window is drawn at (the digest
+// in Edit1 among them).
+QStringList TextsCut(QWidget* Window)
+{
+    QStringList Cut;
+    for (QWidget* Child : Window->findChildren<QWidget*>()) {
+        if (!Child->isVisibleTo(Window))
+            continue;
+        QString Text;
+        int Room = 0;
+        if (auto* Label = qobject_cast<QLabel*>(Child)) {
+            if (Label->wordWrap() || Label->textFormat() == Qt::RichText || Label->text().isEmpty()
+                || Qt::mightBeRichText(Label->text()))
+                continue;
+            Text = Label->text();
+            Text.remove(QLatin1Char('&')); // a mnemonic's marker is not drawn
+            Room = Label->contentsRect().width() - 2 * Label->margin();
+        } else if (auto* Edit = qobject_cast<QLineEdit*>(Child)) {
+            if (Edit->text().isEmpty())
+                continue;
+            QStyleOptionFrame Frame;
+            Frame.initFrom(Edit);
+            Frame.rect = Edit->rect();
+            Frame.lineWidth = Edit->hasFrame() ? Edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Frame, Edit) : 0;
+            const QMargins Margins = Edit->textMargins();
+            // QLineEdit keeps 2 pixels free on either side of its text.
+            Room = Edit->style()->subElementRect(QStyle::SE_LineEditContents, &Frame, Edit).width() - Margins.left()
+                   - Margins.right() - 4;
+            Text = Edit->displayText();
+        } else {
+            continue;
+        }
+        if (Child->fontMetrics().horizontalAdvance(Text) > Room)
+            Cut << (Child->objectName().isEmpty() ? Text : Child->objectName());
+    }
+    return Cut;
+}
+
 // The outer size the window counts and the controls cut off by its edges.
 void SayWhole(QWidget* Window)
 {
@@ -172,6 +216,9 @@ void SayWhole(QWidget* Window)
     }
     Say(QStringLiteral("outside %1: %2")
             .arg(Title, CutOff.isEmpty() ? QStringLiteral("none") : CutOff.join(QStringLiteral(", "))));
+    const QStringList Cut = TextsCut(Window);
+    Say(QStringLiteral("texts cut %1: %2")
+            .arg(Title, Cut.isEmpty() ? QStringLiteral("none") : Cut.join(QStringLiteral(", "))));
 }
 
 // What the desktop's platform theme gave Qt, and the scale the window is drawn at.
@@ -263,7 +310,6 @@ int main(int argc, char* argv[])
     Say(QStringLiteral("window ") + FormMain->windowTitle());
     QTest::qWait(ShownMs);
     SayDesktop(FormMain);
-    SayWhole(FormMain);
     const bool Across = FormMain->ScrollBox->horizontalScrollBar()->isVisible();
     const bool Down = FormMain->ScrollBox->verticalScrollBar()->isVisible();
     Say(QStringLiteral("scroll bars %1: %2")
@@ -318,6 +364,8 @@ int main(int argc, char* argv[])
     FormMain->Edit1->setText(QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE"));
     FormMain->EditWebHash->setText(FormMain->Edit1->text());
     FormMain->ButtonVergleich->setEnabled(true);
+    // The main window with a digest in both fields.
+    SayWhole(FormMain);
     FormMain->ButtonVergleich->click();
     // About, and the exception display over it.
     FormMain->ButtonInfo->click();
