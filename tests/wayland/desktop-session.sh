@@ -8,14 +8,15 @@
 #     Before the compositor starts: exports XDG_CURRENT_DESKTOP,
 #     XDG_SESSION_DESKTOP, DESKTOP_SESSION (and for Plasma KDE_FULL_SESSION,
 #     KDE_SESSION_VERSION), writes the desktop's settings (GNOME: color-scheme
-#     and mutter's fractional scaling in dconf; Plasma: kdeglobals) and sets
-#     desktop_kwin_args, the arguments that give nested KWin the scale.
+#     and mutter's fractional scaling in dconf; Plasma: kdeglobals).
 #   desktop_session_started
 #     Once the compositor's WAYLAND_DISPLAY is exported: hands the session's
 #     variables to D-Bus activation, so that the settings portal (GNOME)
 #     starts with them, checks that the portal answers with the session's
-#     colour scheme, and gives mutter's monitor the scale. Returns non-zero,
-#     with a message, where any of that failed.
+#     colour scheme, and gives the compositor's one monitor the scale, as the
+#     desktop's display settings do (mutter's display configuration, KDE's
+#     kscreen-doctor). Returns non-zero, with a message, where any of that
+#     failed.
 #   desktop_session_name: "GNOME light 150 %" and the like, for messages.
 #   desktop_session_unmount <runtime folder>
 #     After the session, by its caller: the settings portal starts the
@@ -27,7 +28,6 @@
 
 desktop_session() {
   desktop_kind=$1 desktop_scheme=$2 desktop_scale=$3
-  desktop_kwin_args=()
   export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
   case $desktop_kind in
@@ -61,7 +61,6 @@ desktop_session() {
       colours=$(desktop_colour_scheme_file "$desktop_scheme") || return 1
       [ -z "$colours" ] || sed '/^\[General\]/,/^\[/{/^\[General\]/d;/^\[/!d}' "$colours"
     } >"$XDG_CONFIG_HOME/kdeglobals"
-    [ "$desktop_scale" = 1 ] || desktop_kwin_args=(--scale "$desktop_scale")
     ;;
   *)
     echo "desktop_session: no desktop \"$desktop_kind\"" >&2
@@ -88,7 +87,20 @@ desktop_session_started() {
     XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland \
     ${KDE_FULL_SESSION:+KDE_FULL_SESSION KDE_SESSION_VERSION} 2>/dev/null ||
     { echo "desktop_session: D-Bus activation did not take the session's variables" >&2; return 1; }
-  [ "$desktop_kind" = gnome ] || return 0
+  if [ "$desktop_kind" = plasma ]; then
+    [ "$desktop_scale" = 1 ] && return 0
+    # kscreen-doctor talks to KWin as a Wayland client (Debian 12's with Qt 5's
+    # Wayland plugin).
+    QT_QPA_PLATFORM=wayland timeout 20 kscreen-doctor "output.1.scale.$desktop_scale" >/dev/null 2>&1
+    local told
+    told=$(QT_QPA_PLATFORM=wayland timeout 20 kscreen-doctor -o 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' |
+      grep -o 'Scale: *[0-9.]*' | head -1 | sed 's/Scale: *//')
+    if ! awk -v a="$told" -v b="$desktop_scale" 'BEGIN { exit !(a != "" && a - b < 0.001 && b - a < 0.001) }'; then
+      echo "desktop_session: KWin did not take the scale $desktop_scale (kscreen-doctor: ${told:-nothing})" >&2
+      return 1
+    fi
+    return 0
+  fi
   # The portal answers with the session's colour scheme (0 no preference, 1 dark).
   local want=0 answer
   [ "$desktop_scheme" = light ] || want=1
