@@ -19,14 +19,15 @@ fi
 # What the tests of the Linux build need beyond that: KDE's compositor, and
 # OpenSSL as the digest tool's oracle; and what a GNOME or Plasma session gives
 # its programs (tests/wayland/desktop-session.sh): the settings portal with
-# GNOME's backend, Breeze's colour schemes, and on Debian 13 KDE's platform
+# GNOME's backend, Breeze's colour schemes and KWin's Breeze title bar (without
+# it KWin draws none), and on Debian 13 KDE's platform
 # theme for Qt 6 (Debian 12's is for Qt 5 only: its Qt 6.4 reads kdeglobals
 # itself); GLib's and D-Bus's tools and Python's GObject bindings that set the
 # session up, and KDE's screen tool that sets KWin's scale (on Debian 12 named
 # after its KDE Frameworks 5 library, and a Qt 5 program that needs Qt 5's
 # Wayland plugin).
 wertspiegel_test_packages=(kwin-wayland openssl xdg-desktop-portal xdg-desktop-portal-gnome kde-style-breeze
-  libglib2.0-bin dbus-bin python3-gi)
+  kwin-style-breeze libglib2.0-bin dbus-bin python3-gi)
 if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
   wertspiegel_test_packages+=(plasma-integration libkscreen-bin)
 else
