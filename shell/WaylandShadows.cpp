@@ -11,7 +11,8 @@
 
 QMargins QtFrameShadows(const QWindow* Window)
 {
-    if (!Window || !Window->handle() || QGuiApplication::platformName() != QLatin1String("wayland"))
+    // Also "wayland-egl" and the like.
+    if (!Window || !Window->handle() || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return {};
     auto* Wayland = qobject_cast<QtWaylandClient::QWaylandWindow*>(
         Window->nativeInterface<QNativeInterface::Private::QWaylandWindow>());
