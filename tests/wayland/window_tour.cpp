@@ -7,7 +7,8 @@
 // platform, density and device pixel ratio it found, the style and colour
 // scheme the desktop gave Qt and the device pixel ratio the main window is
 // drawn at ("Qt <version>, style <name>, colour scheme <light|dark|unknown|not
-// told>, window drawn at <ratio>"),
+// told>, window drawn at <ratio>"), the palette's window colour ("palette:
+// window #rrggbb, lightness <0-255>"),
 // and nothing on standard error. For each window it also prints the outer
 // size it counts, frame included ("outer <title>: <size>"), the controls that
 // do not lie whole inside it ("outside <title>: <names>", "none" when all do),
@@ -238,6 +239,10 @@ void SayDesktop(QWidget* Window)
     Say(QStringLiteral("Qt %1, style %2, colour scheme %3, window drawn at %4")
             .arg(QString::fromLatin1(qVersion()), QApplication::style()->name(), SchemeName)
             .arg(Window->devicePixelRatioF()));
+    const QPalette Colours = QApplication::palette();
+    Say(QStringLiteral("palette: window %1, lightness %2")
+            .arg(Colours.color(QPalette::Window).name())
+            .arg(Colours.color(QPalette::Window).lightness()));
 }
 
 // How long the compositor may take to answer, even on a loaded machine.
