@@ -1,6 +1,6 @@
 # Sourced by the scripts that build, test or package: installs with apt-get whatever of the
 # build and test dependencies is missing (Debian 12 or 13, run as root), and tells the program's version.
-# The packages are named alike on both releases.
+# The packages are named alike on both releases, but for the one below that only Debian 13 has.
 wertspiegel_packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -10,17 +10,30 @@ wertspiegel_packages=(
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool
   mutter qt6-wayland dbus dbus-user-session
 )
+# Qt's private Wayland client headers, for the shadows of Qt's own title bar:
+# a package of their own on Debian 13 only; Debian 12's Qt 6.4 has none, and
+# its title bar draws no shadows.
+if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
+  wertspiegel_packages+=(qt6-wayland-private-dev)
+fi
 # What the tests of the Linux build need beyond that: KDE's compositor, and
-# OpenSSL as the digest tool's oracle.
-wertspiegel_test_packages=(kwin-wayland openssl
-  # GNOME's settings portal, which answers the colour scheme from gsettings
-  # (wayland.ColourSchemes.GNOME), and the session bus's environment tool.
-  xdg-desktop-portal xdg-desktop-portal-gnome libglib2.0-bin dbus-bin)
-# Plasma's platform theme and the Breeze style for Qt 6, whose look the
-# window tests check as Plasma users have it (app.SchemeLook.Breeze,
-# wayland.ColourSchemes.Plasma), and kscreen-doctor, which sets KWin's scale:
-# Debian 13 only, Debian 12's platform theme and style are Qt 5's.
-wertspiegel_qt6_plasma_packages=(plasma-integration kde-style-breeze libkscreen-bin)
+# OpenSSL as the digest tool's oracle; and what a GNOME or Plasma session gives
+# its programs (tests/wayland/desktop-session.sh): the settings portal with
+# GNOME's backend, Breeze's colour schemes and KWin's Breeze title bar (without
+# it KWin draws none), and on Debian 13 KDE's platform
+# theme for Qt 6 (Debian 12's is for Qt 5 only: its Qt 6.4 reads kdeglobals
+# itself); GLib's and D-Bus's tools and Python's GObject bindings that set the
+# session up, and KDE's screen tool that sets KWin's scale (on Debian 12 named
+# after its KDE Frameworks 5 library, and a Qt 5 program that needs Qt 5's
+# Wayland plugin). app.SchemeLook.Breeze and wayland.ColourSchemes.* check the
+# looks with them.
+wertspiegel_test_packages=(kwin-wayland openssl xdg-desktop-portal xdg-desktop-portal-gnome kde-style-breeze
+  kwin-style-breeze libglib2.0-bin dbus-bin python3-gi)
+if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
+  wertspiegel_test_packages+=(plasma-integration libkscreen-bin)
+else
+  wertspiegel_test_packages+=(libkf5screen-bin qtwayland5)
+fi
 
 # The program's version, from the top CMakeLists.txt.
 wertspiegel_version() {

@@ -24,6 +24,13 @@ QSize Shrink(QSize Size, const QMargins& M)
     return {Size.width() - M.left() - M.right(), Size.height() - M.top() - M.bottom()};
 }
 
+// Qt's frame margins without the shadows of its own title bar on Wayland: the
+// frame the user sees, the one the outer size counts.
+QMargins VisibleQtFrame(const QWindow* Handle)
+{
+    return Handle->frameMargins() - QtFrameShadows(Handle);
+}
+
 // Keeps a window's wanted outer size, its cap and its laid-out place true to
 // the frame. On X11 the window manager frames a window only after it has been
 // mapped and announces the frame in _NET_FRAME_EXTENTS; Qt learns of it, but
@@ -117,7 +124,7 @@ private:
         if (const QWindow* Handle = Target->windowHandle(); Handle && Handle->handle()) {
             // Qt on X11 may work out a frame from a half-built one (negative
             // margins seen under openbox): no news then.
-            const QMargins Frame = Handle->frameMargins();
+            const QMargins Frame = VisibleQtFrame(Handle);
             if (Frame.left() < 0 || Frame.top() < 0 || Frame.right() < 0 || Frame.bottom() < 0)
                 return Used;
             return Frame;
@@ -251,7 +258,7 @@ QRect OuterGeometry(const QWidget* Window)
         return Window->frameGeometry();
     if (const std::optional<QMargins> Frame = WindowManagerFrame(Window))
         return Window->geometry().marginsAdded(*Frame);
-    return Window->geometry().marginsAdded(Window->windowHandle()->frameMargins());
+    return Window->geometry().marginsAdded(VisibleQtFrame(Window->windowHandle()));
 }
 
 QSize OuterSize(const QWidget* Window)

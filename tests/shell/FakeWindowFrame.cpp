@@ -21,3 +21,8 @@ bool FrameMayHaveChanged(const QWidget*, const QByteArray& EventType, void*)
 {
     return EventType == FakeWindowFrame::ChangeEvent;
 }
+
+QMargins QtFrameShadows(const QWindow*)
+{
+    return {};
+}

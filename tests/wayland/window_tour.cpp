@@ -4,8 +4,17 @@
 // verdict box of "Vergleich", the About dialog, the default exception display
 // over About, the progress window of a slow computation and the open-file
 // dialog. Prints one line per window on standard output ("window <title>"), the
-// platform, density and device pixel ratio it found, and nothing on standard
-// error.
+// platform, density and device pixel ratio it found, the style and colour
+// scheme the desktop gave Qt and the device pixel ratio the main window is
+// drawn at ("Qt <version>, style <name>, colour scheme <light|dark|unknown|not
+// told>, window drawn at <ratio>"), the palette's window colour ("palette:
+// window #rrggbb, lightness <0-255>"),
+// and nothing on standard error. For each window it also prints the outer
+// size it counts, frame included ("outer <title>: <size>"), the controls that
+// do not lie whole inside it ("outside <title>: <names>", "none" when all do),
+// the one-line labels and entry fields whose text does not fit ("texts cut
+// <title>: <names>"),
+// and for the main window which scroll bars show ("scroll bars <title>: none|horizontal|vertical|both").
 //
 // By itself (the default) it closes each window again after a moment; a window
 // of fixed size is first asked to maximise, as a click on the maximise button
@@ -22,6 +31,12 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyleOptionFrame>
+#include <QStyle>
+#include <QStyleHints>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -142,6 +157,94 @@ private:
     QWidget* Target;
 };
 
+QString SizeText(QSize Size)
+{
+    return QStringLiteral("%1x%2").arg(Size.width()).arg(Size.height());
+}
+
+// The one-line labels and the entry fields whose text does not fit their
+// room, in the font metrics of the scale the window is drawn at (the digest
+// in Edit1 among them).
+QStringList TextsCut(QWidget* Window)
+{
+    QStringList Cut;
+    for (QWidget* Child : Window->findChildren<QWidget*>()) {
+        if (!Child->isVisibleTo(Window))
+            continue;
+        QString Text;
+        int Room = 0;
+        if (auto* Label = qobject_cast<QLabel*>(Child)) {
+            if (Label->wordWrap() || Label->textFormat() == Qt::RichText || Label->text().isEmpty()
+                || Qt::mightBeRichText(Label->text()))
+                continue;
+            Text = Label->text();
+            Text.remove(QLatin1Char('&')); // a mnemonic's marker is not drawn
+            Room = Label->contentsRect().width() - 2 * Label->margin();
+        } else if (auto* Edit = qobject_cast<QLineEdit*>(Child)) {
+            if (Edit->text().isEmpty())
+                continue;
+            QStyleOptionFrame Frame;
+            Frame.initFrom(Edit);
+            Frame.rect = Edit->rect();
+            Frame.lineWidth = Edit->hasFrame() ? Edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &Frame, Edit) : 0;
+            const QMargins Margins = Edit->textMargins();
+            // QLineEdit keeps 2 pixels free on either side of its text.
+            Room = Edit->style()->subElementRect(QStyle::SE_LineEditContents, &Frame, Edit).width() - Margins.left()
+                   - Margins.right() - 4;
+            Text = Edit->displayText();
+        } else {
+            continue;
+        }
+        if (Child->fontMetrics().horizontalAdvance(Text) > Room)
+            Cut << (Child->objectName().isEmpty() ? Text : Child->objectName());
+    }
+    return Cut;
+}
+
+// The outer size the window counts and the controls cut off by its edges.
+void SayWhole(QWidget* Window)
+{
+    const QString Title = Window->windowTitle();
+    Say(QStringLiteral("outer %1: %2").arg(Title, SizeText(OuterSize(Window))));
+    QStringList CutOff;
+    for (QWidget* Child : Window->findChildren<QWidget*>()) {
+        if (Child->isWindow() || !Child->isVisibleTo(Window))
+            continue;
+        const QRect Place(Child->mapTo(Window, QPoint()), Child->size());
+        if (!Window->rect().contains(Place))
+            CutOff << (Child->objectName().isEmpty() ? QString::fromLatin1(Child->metaObject()->className())
+                                                      : Child->objectName());
+    }
+    Say(QStringLiteral("outside %1: %2")
+            .arg(Title, CutOff.isEmpty() ? QStringLiteral("none") : CutOff.join(QStringLiteral(", "))));
+    const QStringList Cut = TextsCut(Window);
+    Say(QStringLiteral("texts cut %1: %2")
+            .arg(Title, Cut.isEmpty() ? QStringLiteral("none") : Cut.join(QStringLiteral(", "))));
+}
+
+// What the desktop's platform theme gave Qt, and the scale the window is drawn at.
+void SayDesktop(QWidget* Window)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // A settings portal started on Qt's first question answers a moment later.
+    (void)QTest::qWaitFor(
+        [] { return QGuiApplication::styleHints()->colorScheme() != Qt::ColorScheme::Unknown; }, 1000);
+    const Qt::ColorScheme Scheme = QGuiApplication::styleHints()->colorScheme();
+    const QString SchemeName = Scheme == Qt::ColorScheme::Dark    ? QStringLiteral("dark")
+                               : Scheme == Qt::ColorScheme::Light ? QStringLiteral("light")
+                                                                  : QStringLiteral("unknown");
+#else
+    const QString SchemeName = QStringLiteral("not told"); // Qt 6.4 only (Debian 12): no colour-scheme hint
+#endif
+    Say(QStringLiteral("Qt %1, style %2, colour scheme %3, window drawn at %4")
+            .arg(QString::fromLatin1(qVersion()), QApplication::style()->name(), SchemeName)
+            .arg(Window->devicePixelRatioF()));
+    const QPalette Colours = QApplication::palette();
+    Say(QStringLiteral("palette: window %1, lightness %2")
+            .arg(Colours.color(QPalette::Window).name())
+            .arg(Colours.color(QPalette::Window).lightness()));
+}
+
 // How long the compositor may take to answer, even on a loaded machine.
 constexpr int AnswerMs = 5000;
 
@@ -205,13 +308,20 @@ int main(int argc, char* argv[])
             .arg(QGuiApplication::platformName())
             .arg(ScreenDensity::ScreenPixelsPerInch())
             .arg(App.primaryScreen()->devicePixelRatio()));
-
     FormMain = new TFormMain;
     FormMain->show();
     if (!QTest::qWaitForWindowExposed(FormMain))
         return 1;
     Say(QStringLiteral("window ") + FormMain->windowTitle());
     QTest::qWait(ShownMs);
+    SayDesktop(FormMain);
+    const bool Across = FormMain->ScrollBox->horizontalScrollBar()->isVisible();
+    const bool Down = FormMain->ScrollBox->verticalScrollBar()->isVisible();
+    Say(QStringLiteral("scroll bars %1: %2")
+            .arg(FormMain->windowTitle(), Across && Down ? QStringLiteral("both")
+                                          : Across       ? QStringLiteral("horizontal")
+                                          : Down         ? QStringLiteral("vertical")
+                                                         : QStringLiteral("none")));
 
     // From outside, whoever holds the keys is what counts.
     if (Outside)
@@ -227,6 +337,7 @@ int main(int argc, char* argv[])
         if (!Window->windowHandle() || !Window->windowHandle()->isExposed())
             return false;
         Say(QStringLiteral("window ") + Window->windowTitle());
+        SayWhole(Window);
         if (Outside) {
             const QString Title = Window->windowTitle();
             QObject::connect(Window->windowHandle(), &QWindow::visibleChanged, Window, [Title](bool Visible) {
@@ -258,6 +369,8 @@ int main(int argc, char* argv[])
     FormMain->Edit1->setText(QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE"));
     FormMain->EditWebHash->setText(FormMain->Edit1->text());
     FormMain->ButtonVergleich->setEnabled(true);
+    // The main window with a digest in both fields.
+    SayWhole(FormMain);
     FormMain->ButtonVergleich->click();
     // About, and the exception display over it.
     FormMain->ButtonInfo->click();

@@ -1,0 +1,132 @@
+# Sourced by the Wayland checks inside their session (dbus-run-session, as the
+# session's own user, HOME a fresh folder): the environment and settings that a
+# GNOME or a Plasma session gives its programs, so that Qt picks what their
+# users get: GNOME's title bar and colour scheme through the settings portal,
+# Plasma's platform theme, style and colour scheme from kdeglobals.
+#
+#   desktop_session <gnome|plasma> <light|dark> <scale>
+#     Before the compositor starts: exports XDG_CURRENT_DESKTOP,
+#     XDG_SESSION_DESKTOP, DESKTOP_SESSION (and for Plasma KDE_FULL_SESSION,
+#     KDE_SESSION_VERSION), writes the desktop's settings (GNOME: color-scheme
+#     and mutter's fractional scaling in dconf; Plasma: kdeglobals).
+#   desktop_session_started
+#     Once the compositor's WAYLAND_DISPLAY is exported: hands the session's
+#     variables to D-Bus activation, so that the settings portal (GNOME)
+#     starts with them, checks that the portal answers with the session's
+#     colour scheme, and gives the compositor's one monitor the scale, as the
+#     desktop's display settings do (mutter's display configuration, KDE's
+#     kscreen-doctor). Returns non-zero, with a message, where any of that
+#     failed.
+#   desktop_session_name: "GNOME light 150 %" and the like, for messages.
+#   desktop_session_unmount <runtime folder>
+#     After the session, by its caller: the settings portal starts the
+#     document portal, whose FUSE mount in the runtime folder outlives it.
+#
+# Plasma has no settings portal here: Qt's KDE platform theme reads kdeglobals
+# itself, and xdg-desktop-portal-kde would bring most of Plasma along.
+# <scale> is a factor, 1 or fractional (1.25, 1.5).
+
+desktop_session() {
+  desktop_kind=$1 desktop_scheme=$2 desktop_scale=$3
+  export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  case $desktop_kind in
+  gnome)
+    export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome
+    local scheme=default
+    [ "$desktop_scheme" = light ] || scheme=prefer-dark
+    gsettings set org.gnome.desktop.interface color-scheme "$scheme"
+    # Fractional scales as GNOME users switch them on; without it mutter
+    # offers whole scales only.
+    if [ "$desktop_scale" != 1 ]; then
+      gsettings set org.gnome.mutter experimental-features "['scale-monitor-framebuffer']"
+    fi
+    ;;
+  plasma)
+    local version
+    version=$(kwin_wayland --version 2>/dev/null | sed -n 's/^kwin\(_wayland\)\? \([0-9]*\)\..*/\2/p')
+    export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasma KDE_FULL_SESSION=true
+    export KDE_SESSION_VERSION=${version:-6}
+    # The colour scheme as Plasma's settings apply it: the scheme's colours
+    # copied into kdeglobals, its name under [General]; Breeze light is what
+    # a kdeglobals without colours gives.
+    {
+      echo '[General]'
+      if [ "$desktop_scheme" = dark ]; then echo 'ColorScheme=BreezeDark'; else echo 'ColorScheme=BreezeLight'; fi
+      echo
+      echo '[KDE]'
+      echo 'widgetStyle=Breeze'
+      echo
+      local colours
+      colours=$(desktop_colour_scheme_file "$desktop_scheme") || return 1
+      [ -z "$colours" ] || sed '/^\[General\]/,/^\[/{/^\[General\]/d;/^\[/!d}' "$colours"
+    } >"$XDG_CONFIG_HOME/kdeglobals"
+    ;;
+  *)
+    echo "desktop_session: no desktop \"$desktop_kind\"" >&2
+    return 1
+    ;;
+  esac
+}
+
+# The installed colour scheme file for light or dark (Breeze's), or nothing
+# for light where none is installed; fails for dark without one.
+desktop_colour_scheme_file() {
+  local name=BreezeLight f
+  [ "$1" = light ] || name=BreezeDark
+  for f in /usr/share/color-schemes/$name.colors; do
+    [ -f "$f" ] && { echo "$f"; return 0; }
+  done
+  [ "$1" = light ] && return 0
+  echo "desktop_session: no $name.colors installed" >&2
+  return 1
+}
+
+desktop_session_started() {
+  dbus-update-activation-environment XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION \
+    XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME WAYLAND_DISPLAY XDG_SESSION_TYPE=wayland \
+    ${KDE_FULL_SESSION:+KDE_FULL_SESSION KDE_SESSION_VERSION} 2>/dev/null ||
+    { echo "desktop_session: D-Bus activation did not take the session's variables" >&2; return 1; }
+  if [ "$desktop_kind" = plasma ]; then
+    [ "$desktop_scale" = 1 ] && return 0
+    # kscreen-doctor talks to KWin as a Wayland client (Debian 12's with Qt 5's
+    # Wayland plugin).
+    QT_QPA_PLATFORM=wayland timeout 20 kscreen-doctor "output.1.scale.$desktop_scale" >/dev/null 2>&1
+    local told
+    told=$(QT_QPA_PLATFORM=wayland timeout 20 kscreen-doctor -o 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' |
+      grep -o 'Scale: *[0-9.]*' | head -1 | sed 's/Scale: *//')
+    if ! awk -v a="$told" -v b="$desktop_scale" 'BEGIN { exit !(a != "" && a - b < 0.001 && b - a < 0.001) }'; then
+      echo "desktop_session: KWin did not take the scale $desktop_scale (kscreen-doctor: ${told:-nothing})" >&2
+      return 1
+    fi
+    return 0
+  fi
+  # The portal answers with the session's colour scheme (0 no preference, 1 dark).
+  local want=0 answer
+  [ "$desktop_scheme" = light ] || want=1
+  answer=$(timeout 20 gdbus call --session --dest org.freedesktop.portal.Desktop \
+    --object-path /org/freedesktop/portal/desktop --method org.freedesktop.portal.Settings.Read \
+    org.freedesktop.appearance color-scheme 2>&1) || true
+  if [[ "$answer" != *"uint32 $want"* ]]; then
+    echo "desktop_session: the settings portal did not answer color-scheme $want: $answer" >&2
+    return 1
+  fi
+  [ "$desktop_scale" = 1 ] || python3 "$(dirname "${BASH_SOURCE[0]}")/set-monitor-scale" "$desktop_scale"
+}
+
+desktop_session_name() {
+  local desktop=GNOME
+  [ "$desktop_kind" = gnome ] || desktop=Plasma
+  echo "$desktop $desktop_scheme $(awk -v s="$desktop_scale" 'BEGIN { print s * 100 }') %"
+}
+
+desktop_session_unmount() {
+  local doc=$1/doc
+  # Read from the mount table: a mount whose portal has ended answers no stat.
+  grep -qF " $doc fuse" /proc/self/mounts 2>/dev/null || return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    umount -l "$doc" 2>/dev/null || true
+  else
+    fusermount3 -u -z "$doc" 2>/dev/null || fusermount -u -z "$doc" 2>/dev/null || true
+  fi
+}
