@@ -10,9 +10,10 @@ wertspiegel_packages=(
   xvfb xauth openbox x11-utils x11-xserver-utils xdotool
   mutter qt6-wayland dbus dbus-user-session
 )
-# What the tests of the Linux build need beyond that: KDE's compositor, and
-# OpenSSL as the digest tool's oracle.
-wertspiegel_test_packages=(kwin-wayland openssl)
+# What the tests of the Linux build need beyond that: KDE's compositor,
+# OpenSSL as the digest tool's oracle, and the screen reader with the
+# accessibility bus, its Python binding and the speech server.
+wertspiegel_test_packages=(kwin-wayland openssl orca at-spi2-core python3-pyatspi speech-dispatcher)
 
 # The program's version, from the top CMakeLists.txt.
 wertspiegel_version() {

@@ -166,7 +166,8 @@ private slots:
     }
 
     // A screen reader names each field as its label does, and hears the result
-    // field as read-only.
+    // field as read-only, also in the first window of a process (CTest runs
+    // this function alone too).
     void AccessibleNames()
     {
         const QString File = Dir.filePath(QStringLiteral("a.exe"));
@@ -199,11 +200,14 @@ private slots:
         QVERIFY(Text);
         QCOMPARE(Text->characterCount(), 40);
         QCOMPARE(Text->text(0, 40), DigestOfA);
+        for (int I = 0; I < 40; ++I) // as a screen reader reads it character by character
+            QCOMPARE(Text->text(I, I + 1), DigestOfA.mid(I, 1));
         QVERIFY(!Result->editableTextInterface());
 
         QAccessibleInterface* Reference = QAccessible::queryAccessibleInterface(Form->EditWebHash);
         QVERIFY(Reference->state().editable);
         QVERIFY(!Reference->state().readOnly);
+        QVERIFY(Reference->editableTextInterface());
         QCOMPARE(QAccessible::queryAccessibleInterface(Form->StaticTextEXE)->text(QAccessible::Description), File);
     }
 
