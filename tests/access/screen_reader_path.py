@@ -9,9 +9,11 @@ Keys go in through xdotool; what a screen reader gets comes out of AT-SPI
 (the tree and its events) and Orca's speech. Writes both, step by step, to the
 transcript folder, and tells each finding that fails.
 
-Usage: screen_reader_path.py <program> <transcript folder> <speech file>
+Usage: screen_reader_path.py <program> <transcript folder> <Orca's debug output>
 """
 import os
+import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -33,7 +35,6 @@ DUE_STEP = "Dieser Schritt ist an der Reihe."
 
 events = []
 failures = []
-speech_offset = 0
 transcript = []
 
 
@@ -141,27 +142,55 @@ def focused(app):
     return find(app, lambda node: "focused" in states(node))
 
 
-def new_speech():
-    global speech_offset
-    try:
-        with open(SPEECH, encoding="utf-8", errors="replace") as f:
-            f.seek(speech_offset)
-            text = f.read()
-            speech_offset = f.tell()
-    except FileNotFoundError:
-        return []
-    return [line for line in text.splitlines() if line.strip()]
+SPOKEN = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*?)' ?(\{.*)?$")
+
+
+def orca_speech():
+    """What Orca said, from its debug output: each text it hands to the speech
+    server (which may drop one that the next interrupts), with its time of day
+    in seconds. Orca writes its debug output in blocks, whole once it ends."""
+    heard = []
+    with open(SPEECH, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            match = SPOKEN.match(line.rstrip("\n"))
+            if match and match.group(4).strip():
+                h, m, sec = int(match.group(1)), int(match.group(2)), float(match.group(3))
+                heard.append((h * 3600 + m * 60 + sec, match.group(4).strip()))
+    return heard
+
+
+def time_of_day():
+    now = time.time()
+    local = time.localtime(now)
+    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec + (now % 1)
 
 
 def step(title, root=None, settle=1.5):
-    """Notes what was heard and sent since the last step."""
+    """Notes what was sent since the last step, and when the step ended; what
+    was heard is given to it once Orca has ended."""
     pump(settle)
     global events
-    heard = new_speech()
-    entry = {"title": title, "speech": heard, "events": events, "tree": tree(root) if root else []}
+    entry = {"title": title, "speech": [], "events": events, "tree": tree(root) if root else [],
+             "until": time_of_day()}
     events = []
     transcript.append(entry)
     return entry
+
+
+def share_out_speech():
+    since = 0.0
+    heard = orca_speech()
+    for entry in transcript:
+        entry["speech"] = [text for at, text in heard if since < at <= entry["until"]]
+        since = entry["until"]
+
+
+heard_checks = []
+
+
+def heard_check(finding, entry, test):
+    """A check of what Orca said during a step, made once Orca has ended."""
+    heard_checks.append((finding, entry, test))
 
 
 def check(finding, ok, detail=""):
@@ -218,11 +247,29 @@ def main():
     try:
         run(path)
     finally:
-        write_transcripts()
         if program.poll() is None:
             program.kill()
         program.wait()
+        end_orca()
+        share_out_speech()
+        write_transcripts()
+    for finding, entry, test in heard_checks:
+        heard = spoken(entry)
+        check(finding, test(heard), heard)
     return 1 if failures else 0
+
+
+def end_orca():
+    """Ends Orca, which then writes the rest of its debug output."""
+    orca = int(os.environ["ORCA_PID"])
+    try:
+        os.kill(orca, signal.SIGTERM)
+    except ProcessLookupError:
+        return
+    began = time.monotonic()
+    while os.path.exists(f"/proc/{orca}") and time.monotonic() < began + 20:
+        time.sleep(0.1)
+    print(f"orca ended after {time.monotonic() - began:.1f} s, gone: {not os.path.exists(f'/proc/{orca}')}", file=sys.stderr)
 
 
 def run(path):
@@ -263,10 +310,9 @@ def run(path):
     now = focused(app)
     check("after a file is chosen the focus is on \"Berechnen\"", now is not None and now.name == "Berechnen",
           now.name if now else "nothing focused")
-    check("choosing a file is spoken with the file", path in spoken(chosen) or os.path.basename(path) in spoken(chosen),
-          spoken(chosen))
+    heard_check("choosing a file is spoken with the file", chosen, lambda heard: path in heard)
     check("after a file is chosen step 2 is told as due", due_steps(app) == [2], f"due: {due_steps(app)}")
-    check("the change to step 2 is spoken", STEP_TEXTS[2] in spoken(chosen), spoken(chosen))
+    heard_check("the change to step 2 is spoken", chosen, lambda heard: STEP_TEXTS[2] in heard)
 
     # Step 2: computed with Enter on the focused button, or Alt+B from elsewhere.
     if now is not None and now.name == "Berechnen":
@@ -285,14 +331,13 @@ def run(path):
     check("the result field is read character by character exactly", exact)
     check("after a digest the result field is read only and not editable",
           "read only" in states(result) and "editable" not in states(result), ", ".join(sorted(states(result))))
-    heard = spoken(computed)
-    check("the digest is spoken when it appears, character by character",
-          " ".join(DIGEST) in heard.replace(",", ""), heard)
+    heard_check("the digest is spoken when it appears, character by character", computed,
+                lambda heard: " ".join(DIGEST) in heard.replace(",", ""))
     now = focused(app)
     check("after a digest the focus is in the reference field", now is not None and now.name == reference.name,
           now.name if now else "nothing focused")
     check("after a digest step 3 is told as due", due_steps(app) == [3], f"due: {due_steps(app)}")
-    check("the change to step 3 is spoken", STEP_TEXTS[3] in heard, heard)
+    heard_check("the change to step 3 is spoken", computed, lambda heard: STEP_TEXTS[3] in heard)
 
     # Step 3: the reference typed, Enter in the field.
     tabs = 0
@@ -307,7 +352,7 @@ def run(path):
         key("Tab", "space")
         box = wait_for("the comparison's box", 10, lambda: top_window(app, "alert") or top_window(app, "dialog"))
     agree = step("Vergleich, values agree: the box", box)
-    check("the box that the values agree is spoken", "Die Hash-Werte sind identisch." in spoken(agree), spoken(agree))
+    heard_check("the box that the values agree is spoken", agree, lambda heard: "Die Hash-Werte sind identisch." in heard)
     key("Return")
     wait_for("the box closed", 10, lambda: not top_window(app, "alert") and not top_window(app, "dialog"))
     step("Box closed", settle=1)
@@ -323,8 +368,8 @@ def run(path):
         key("Tab", "space")
         box = wait_for("the comparison's box", 10, lambda: top_window(app, "alert") or top_window(app, "dialog"))
     differ = step("Vergleich, values differ: the box", box)
-    check("the box that the values differ is spoken", "Die Hash-Werte sind nicht identisch!" in spoken(differ),
-          spoken(differ))
+    heard_check("the box that the values differ is spoken", differ,
+                lambda heard: "Die Hash-Werte sind nicht identisch!" in heard)
     key("Return")
     wait_for("the box closed", 10, lambda: not top_window(app, "alert") and not top_window(app, "dialog"))
     step("Box closed", settle=1)
@@ -334,7 +379,7 @@ def run(path):
     about = wait_for("the About dialog", 10, lambda: top_window(app, "dialog"))
     heard_about = step("Info über... (Alt+I): the About dialog", about, settle=2)
     for shown in ("Wertspiegel", "Version 1.0 vom 13.07.2005", "www.zulassungskammer.example"):
-        check(f"the About dialog's \"{shown}\" is spoken", shown in spoken(heard_about), spoken(heard_about))
+        heard_check(f"the About dialog's \"{shown}\" is spoken", heard_about, lambda heard, shown=shown: shown in heard)
     key("Return")
     wait_for("the About dialog closed", 10, lambda: not top_window(app, "dialog"))
     step("About closed", settle=1)
@@ -352,7 +397,7 @@ def run(path):
     key("alt+b")
     box = wait_for("the failure box", 10, lambda: top_window(app, "alert") or top_window(app, "dialog"))
     failure = step("Berechnen on a file gone: the failure box", box)
-    check("the failure box is spoken", "kann nicht geöffnet werden" in spoken(failure), spoken(failure))
+    heard_check("the failure box is spoken", failure, lambda heard: "kann nicht geöffnet werden" in heard)
     key("Return")
     wait_for("the box closed", 10, lambda: not top_window(app, "alert") and not top_window(app, "dialog"))
     step("Box closed", settle=1)
