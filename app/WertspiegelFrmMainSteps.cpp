@@ -1,7 +1,8 @@
 // How the keyboard and a screen reader are led through the three steps. The
 // looks tell a sighted user which step is due; a screen reader hears it from
-// the step's accessible description and from the control that the focus moves
-// to, which says what was done and what is next: the chosen file on
+// the step's accessible description and from the control that has the focus
+// or that the focus moves to, which says what was done and what is next: the
+// first step on the result field, where the focus starts, the chosen file on
 // "Berechnen", the digest, spelled, on the reference field. Spoken as part of
 // the focus, the news is not cut off by it, and reads alike on Qt 6.4 and 6.8.
 #include "WertspiegelFrmMain.h"
@@ -58,7 +59,10 @@ void TFormMain::TellStepDue(int Step)
     ButtonHash->setAccessibleDescription(QString());
     Edit1->setAccessibleDescription(QString());
     EditWebHash->setAccessibleDescription(QString());
-    if (Step == 2) {
+    if (Step == 1) {
+        // The first focus is in the result field, still empty.
+        Edit1->setAccessibleDescription(Edit1->toolTip() + QStringLiteral(". ") + Sentence(LabelStep1));
+    } else if (Step == 2) {
         ButtonHash->setAccessibleDescription(QStringList{Sentence(LabelStep2), ChosenFileText.arg(ShownPath(ChosenPath())),
                                                          ButtonHash->toolTip() + u'.'}
                                                  .join(u' '));

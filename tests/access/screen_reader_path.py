@@ -295,6 +295,7 @@ def run(path):
         editable_text = False
     check("the reference field keeps its editable text", editable_text)
     check("at start step 1 is told as the step that is due", due_steps(app) == [1], f"due: {due_steps(app)}")
+    heard_check("at start the step that is due is spoken", start, lambda heard: STEP_TEXTS[1] in heard)
 
     # Step 1: the file dialog, a path typed and Enter.
     key("alt+a")
