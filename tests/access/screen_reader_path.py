@@ -260,16 +260,19 @@ def main():
 
 
 def end_orca():
-    """Ends Orca, which then writes the rest of its debug output."""
+    """Ends Orca, which then writes the rest of its debug output; one that
+    hangs in its shutdown is killed, and its last block is lost."""
     orca = int(os.environ["ORCA_PID"])
     try:
         os.kill(orca, signal.SIGTERM)
     except ProcessLookupError:
         return
-    began = time.monotonic()
-    while os.path.exists(f"/proc/{orca}") and time.monotonic() < began + 20:
+    until = time.monotonic() + 15
+    while os.path.exists(f"/proc/{orca}") and time.monotonic() < until:
         time.sleep(0.1)
-    print(f"orca ended after {time.monotonic() - began:.1f} s, gone: {not os.path.exists(f'/proc/{orca}')}", file=sys.stderr)
+    if os.path.exists(f"/proc/{orca}"):
+        print("Orca did not end within 15 s: killed, its last speech may be missing", file=sys.stderr)
+        os.kill(orca, signal.SIGKILL)
 
 
 def run(path):
