@@ -241,8 +241,11 @@ def main():
     path = os.path.join(folder, "dialer.exe")
     with open(path, "wb") as f:
         f.write(b"abc")
-    env = dict(os.environ, QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    env.pop("QT_QPA_PLATFORM", None)
+    # As a desktop starts it: Qt turns its accessibility on because Orca has
+    # told the session that a screen reader runs, nothing forces it.
+    env = dict(os.environ)
+    for forced in ("QT_QPA_PLATFORM", "QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+        env.pop(forced, None)
     program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         run(path)
