@@ -10,8 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <array>
-
 namespace {
 
 const QString DueStepText = QStringLiteral("Dieser Schritt ist an der Reihe.");
@@ -52,9 +50,9 @@ void TFormMain::LeadThroughSteps()
 
 void TFormMain::TellStepDue(int Step)
 {
-    const std::array<QLabel*, 3> Steps{LabelStep1, LabelStep2, LabelStep3};
-    for (int I = 0; I < 3; ++I)
-        Steps[static_cast<std::size_t>(I)]->setAccessibleDescription(I + 1 == Step ? DueStepText : QString());
+    int Number = 0;
+    for (QLabel* Label : {LabelStep1, LabelStep2, LabelStep3})
+        Label->setAccessibleDescription(++Number == Step ? DueStepText : QString());
     // An empty description gives the hint back as what is read.
     ButtonHash->setAccessibleDescription(QString());
     Edit1->setAccessibleDescription(QString());
@@ -63,9 +61,9 @@ void TFormMain::TellStepDue(int Step)
         // The first focus is in the result field, still empty.
         Edit1->setAccessibleDescription(Edit1->toolTip() + QStringLiteral(". ") + Sentence(LabelStep1));
     } else if (Step == 2) {
-        ButtonHash->setAccessibleDescription(QStringList{Sentence(LabelStep2), ChosenFileText.arg(ShownPath(ChosenPath())),
-                                                         ButtonHash->toolTip() + u'.'}
-                                                 .join(u' '));
+        const QString Chosen = ChosenFileText.arg(ShownPath(ChosenPath()));
+        ButtonHash->setAccessibleDescription(
+            QStringList{Sentence(LabelStep2), Chosen, ButtonHash->toolTip() + u'.'}.join(u' '));
         ButtonHash->setFocus();
     } else if (Step == 3) {
         const QString Digest = ComputedText.arg(Spelled(Edit1->text()));
