@@ -76,6 +76,11 @@ TFormAbout::TFormAbout(QWidget* Owner, int Density)
     Blank.fill(Qt::transparent);
     setWindowIcon(QIcon(Blank));
 
+    // A screen reader reads out only the dialog's longer labels as it opens
+    // (Orca those of three words and more): name and web address would go
+    // unheard. The description holds all that the dialog says.
+    const QStringList Said{Label4->text(), Label2->text(), Label3->text()};
+    setAccessibleDescription(Said.join(QStringLiteral(". ")) + u'.');
     installEventFilter(new TEscapeKeeper(this));
     // An error in a handler of the dialog is shown over the dialog.
     ConnectClick(ButtonClose, this, &TFormAbout::ButtonCloseClick);

@@ -28,7 +28,6 @@
 #include "FileStream.h"
 #include "HashRun.h"
 #include "OpenWith.h"
-#include "ReadOnlyEditAccessible.h"
 #include "SchemeColours.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
@@ -164,6 +163,7 @@ TFormMain::TFormMain(QWidget* Parent) : QWidget(Parent)
     ConnectClick(ButtonClose, this, &TFormMain::ButtonCloseClick);
     ConnectClick(ButtonOpenEXE, this, &TFormMain::ButtonOpenEXEClick);
     ConnectClick(ButtonVergleich, this, &TFormMain::ButtonVergleichClick);
+    LeadThroughSteps();
 
     // A local file dropped on the window is chosen as by "Auswählen".
     AcceptFileDrops(this, [this](const QString& Path) { ChooseFile(Path); });
@@ -289,7 +289,6 @@ void TFormMain::SizeLabelsToText()
 // keep their texts, and as buddies without "&" they add no accelerator.
 void TFormMain::ApplyAccessibility()
 {
-    TReadOnlyEditAccessible::Install(); // before anyone asks for Edit1's interface
     Label2->setBuddy(Edit1);
     Label1->setBuddy(EditWebHash);
     StaticTextEXE->setAccessibleName(PathFieldName);
@@ -452,11 +451,9 @@ void TFormMain::ShowFileChosen()
     SetSubduedLook(LabelStep3);
     ButtonHash->setEnabled(true);
     Edit1->clear();
-    // A disabled button hands its focus to the next in the tab order, here
-    // "Schließen", where the next Enter or Space would end the program; the
-    // focus goes to the step that is next instead.
-    if (focusWidget() == ButtonVergleich)
-        ButtonHash->setFocus();
+    // Before "Vergleich" is disabled, which would hand its focus on to
+    // "Schließen", where the next Enter or Space would end the program.
+    TellStepDue(2);
     ButtonVergleich->setEnabled(false);
     ShowExplanationSubdued();
 }
@@ -510,6 +507,7 @@ void TFormMain::ButtonHashClick(QObject*)
         SetEmphasisedLook(LabelStep3);
         ShowExplanationInWindowText();
         ButtonVergleich->setEnabled(true);
+        TellStepDue(3);
     } catch (...) {
         Stream.Release();
         ShowFileChosen();

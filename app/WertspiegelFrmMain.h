@@ -88,6 +88,11 @@ private:
     void CopyChosenPath();
     // Step 2 is next: a file is chosen and no digest is shown for it.
     void ShowFileChosen();
+    // The keys and the screen reader follow the steps (WertspiegelFrmMainSteps.cpp):
+    // Enter in the reference compares, and each step tells and takes the focus
+    // to where it is done.
+    void LeadThroughSteps();
+    void TellStepDue(int Step);
     void AdjustToScreenDensity();
     void SetOuterSizeFor(std::int32_t P, QSize From);
     void FollowScreenDensity(int Density);

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "ReadOnlyEditAccessible.h"
 #include "SchemeColours.h"
 #include "ToolkitSettings.h"
 
@@ -29,6 +30,9 @@ void InitApplication(QApplication& App)
     InstallToolkitTranslations(App);
     WriteNoToolkitSettings();
     KeepBlockerInFront(App);
+    // Before any widget: Qt keeps the interface it made for a widget first, and a
+    // line edit asks for one already when it is made read-only or given a text.
+    TReadOnlyEditAccessible::Install();
     SchemeColours::FollowColourScheme(App);
 }
 

@@ -20,8 +20,9 @@ class QApplication;
 class QCoreApplication;
 class QWidget;
 
-// Title, icon, desktop entry, the toolkit's German texts, no settings file and
-// the keys kept with a blocking window (KeepBlockerInFront); main() and the
+// Title, icon, desktop entry, the toolkit's German texts, no settings file,
+// the keys kept with a blocking window (KeepBlockerInFront) and the read-only
+// line edits' accessible interface (ReadOnlyEditAccessible.h); main() and the
 // tests call it before the first window is built.
 void InitApplication(QApplication& App);
 // Qt's own texts (file dialog, context menus, standard buttons) in German,

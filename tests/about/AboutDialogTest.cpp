@@ -3,6 +3,7 @@
 #include "WertspiegelFrmAbout.h"
 #include "WindowTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -175,6 +176,23 @@ TEST_F(AboutDialog, ShowsItsTextsAsLaidOut)
 
     EXPECT_FALSE(dialog.ButtonClose->isDefault());
     EXPECT_EQ(dialog.Panel1->focusPolicy(), Qt::NoFocus);
+}
+
+// A screen reader reads out only the longer labels as the dialog opens; the
+// dialog's description holds all it says, each label once.
+TEST_F(AboutDialog, TellsAScreenReaderItsNameVersionAndAddress)
+{
+    TFormAbout dialog(nullptr, 96);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&dialog);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8("Info über..."));
+    EXPECT_EQ(accessible->text(QAccessible::Description),
+              "Wertspiegel. Version 1.0 vom 13.07.2005. www.zulassungskammer.example.");
+    for (QLabel* label : {dialog.Label2, dialog.Label3, dialog.Label4}) {
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(QAccessible::Name), label->text());
+    }
 }
 
 TEST_F(AboutDialog, ShowsThePictureCentredOnAWhiteBand)

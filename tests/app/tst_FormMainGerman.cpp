@@ -1,7 +1,7 @@
 // What the user reads and hears besides the program's own texts: Qt's context
 // menus in German, the system's error text in the user's language, the names a
-// screen reader gives the fields, and the chosen path when it is long or holds
-// a line break.
+// screen reader gives the fields, what it is told of the steps, and the chosen
+// path when it is long or holds a line break.
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -166,7 +166,8 @@ private slots:
     }
 
     // A screen reader names each field as its label does, and hears the result
-    // field as read-only.
+    // field as read-only, also in the first window of a process (CTest runs
+    // this function alone too).
     void AccessibleNames()
     {
         const QString File = Dir.filePath(QStringLiteral("a.exe"));
@@ -199,12 +200,72 @@ private slots:
         QVERIFY(Text);
         QCOMPARE(Text->characterCount(), 40);
         QCOMPARE(Text->text(0, 40), DigestOfA);
+        for (int I = 0; I < 40; ++I) // as a screen reader reads it character by character
+            QCOMPARE(Text->text(I, I + 1), DigestOfA.mid(I, 1));
         QVERIFY(!Result->editableTextInterface());
 
         QAccessibleInterface* Reference = QAccessible::queryAccessibleInterface(Form->EditWebHash);
         QVERIFY(Reference->state().editable);
         QVERIFY(!Reference->state().readOnly);
+        QVERIFY(Reference->editableTextInterface());
         QCOMPARE(QAccessible::queryAccessibleInterface(Form->StaticTextEXE)->text(QAccessible::Description), File);
+    }
+
+    // Which step is due, in the step labels' descriptions, and what was done and
+    // what comes next in the description of the control that has the focus
+    // then: the first step on the result field, the chosen file on
+    // "Berechnen", the digest, spelled in groups, on the reference field.
+    void StepsToldToScreenReaders()
+    {
+        const auto Description = [](QWidget* Widget) {
+            return QAccessible::queryAccessibleInterface(Widget)->text(QAccessible::Description);
+        };
+        const auto Due = [&] {
+            QList<int> Steps;
+            int Step = 0;
+            for (QLabel* Label : {Form->LabelStep1, Form->LabelStep2, Form->LabelStep3}) {
+                ++Step;
+                if (!Description(Label).isEmpty())
+                    Steps << Step;
+            }
+            return Steps;
+        };
+        const QString Due1 = QStringLiteral("Dieser Schritt ist an der Reihe.");
+        QVERIFY(ShowActive(Form));
+        QCOMPARE(Due(), QList<int>{1});
+        QCOMPARE(Description(Form->LabelStep1), Due1);
+        QCOMPARE(QApplication::focusWidget(), Form->Edit1);
+        QCOMPARE(Description(Form->Edit1), QStringLiteral("Hash-Wert des Dialers. Schritt 1: Die Programmdatei des "
+                                                          "Anwählprogramms (Dialer) auswählen."));
+
+        const QString File = Dir.filePath(QStringLiteral("a.exe"));
+        WriteFile(File, "a");
+        Choose(File);
+        QCOMPARE(Due(), QList<int>{2});
+        QCOMPARE(Form->focusWidget(), Form->ButtonHash);
+        QCOMPARE(Description(Form->ButtonHash),
+                 QStringLiteral("Schritt 2: Den Hash-Wert der ausgewählten Datei ermitteln. Ausgewählte Datei: %1. "
+                                "Die Berechnung des Hash-Wertes starten.").arg(File));
+        QCOMPARE(Description(Form->Edit1), QStringLiteral("Hash-Wert des Dialers"));
+        QCOMPARE(Form->ButtonHash->toolTip(), QStringLiteral("Die Berechnung des Hash-Wertes starten"));
+
+        Form->ButtonHash->click();
+        QCOMPARE(Due(), QList<int>{3});
+        QCOMPARE(Form->focusWidget(), Form->EditWebHash);
+        const QString Spelled = QStringLiteral("0 B D C, 9 D 2 D, 2 5 6 B, 3 E E 9, D A A E, 3 4 7 B, E 6 F 4, D C 8 3, "
+                                               "5 A 4 6, 7 F F E");
+        QCOMPARE(Description(Form->EditWebHash),
+                 QStringLiteral("Schritt 3: Prüfen, ob der ermittelte Hash-Wert identisch ist. Ermittelter Hash-Wert: ")
+                     + Spelled + u'.');
+        QCOMPARE(Description(Form->Edit1), QStringLiteral("Hash-Wert des Dialers: ") + Spelled + u'.');
+        QCOMPARE(Description(Form->ButtonHash), QStringLiteral("Die Berechnung des Hash-Wertes starten"));
+        QCOMPARE(Form->Edit1->toolTip(), QStringLiteral("Hash-Wert des Dialers"));
+
+        // Another file: step 2 again, and the digest is no longer told.
+        Choose(File);
+        QCOMPARE(Due(), QList<int>{2});
+        QCOMPARE(Description(Form->EditWebHash), QString());
+        QCOMPARE(Form->focusWidget(), Form->ButtonHash);
     }
 
     // A path longer than the control: shortened in the middle, so that the file's

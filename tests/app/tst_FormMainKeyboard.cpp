@@ -1,7 +1,9 @@
 // The main window from the keyboard, as key presses reach it: the tab order,
-// the accelerators, Alt+letter that types nothing, Enter only on a focused
-// button, Escape doing nothing, and the close box.
+// the accelerators, Alt+letter that types nothing, Enter on a focused button
+// and in the reference field, the focus that follows the steps, Escape doing
+// nothing, and the close box.
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -138,6 +140,53 @@ private slots:
         QVERIFY(Form->isVisible());
         QTest::keyClick(Form->ButtonClose, Qt::Key_Return);
         QVERIFY(!Form->isVisible());
+    }
+
+    // From start to verdict with keys only: after a file is chosen the focus
+    // waits on "Berechnen", after a digest in the reference field, where Enter
+    // compares; with "Vergleich" disabled Enter there does nothing. A failed
+    // computation leaves the focus on "Berechnen" too.
+    void KeysOnlyFromStartToVerdict()
+    {
+        const QString Path = File(QStringLiteral("keys.exe"), "a");
+        QVERIFY(ShowActive(Form));
+        DialogAnswers(Path);
+        QTest::keyClick(Form, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(Dialogs->Runs, 1);
+        QCOMPARE(State(), FileChosen(Path));
+        QCOMPARE(Form->focusWidget(), Form->ButtonHash);
+        QVERIFY(ShowActive(Form));
+        QTest::keyClick(Form->ButtonHash, Qt::Key_Return);
+        QCOMPARE(State(), DigestShown(Path, DigestOfA));
+        QCOMPARE(Form->focusWidget(), Form->EditWebHash);
+        QVERIFY(ShowActive(Form));
+        QTest::keyClicks(Form->EditWebHash, DigestOfA.toLower());
+        for (const Qt::Key Enter : {Qt::Key_Return, Qt::Key_Enter}) {
+            TBoxRecorder Boxes(Qt::Key_Return);
+            QTest::keyClick(Form->EditWebHash, Enter);
+            QCOMPARE(Boxes.Texts(), QStringList{QStringLiteral("Die Hash-Werte sind identisch.")});
+        }
+        QVERIFY(ShowActive(Form));
+        QCOMPARE(Form->focusWidget(), Form->EditWebHash);
+
+        // A file that is gone by the click: the failure box, then "Berechnen" again.
+        DialogAnswers(Path);
+        QTest::keyClick(Form, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(Dialogs->Runs, 2);
+        QCOMPARE(Form->focusWidget(), Form->ButtonHash);
+        QVERIFY(QFile::remove(Path));
+        {
+            TBoxRecorder Boxes(Qt::Key_Return);
+            QTest::keyClick(Form->ButtonHash, Qt::Key_Return);
+            QCOMPARE(Boxes.Seen.size(), 1u);
+        }
+        QCOMPARE(State(), FileChosen(Path));
+        QCOMPARE(Form->focusWidget(), Form->ButtonHash);
+        // Vergleich disabled: Enter in the reference field shows nothing.
+        TBoxRecorder Boxes;
+        QTest::keyClick(Form->EditWebHash, Qt::Key_Return);
+        QTest::qWait(50);
+        QVERIFY(Boxes.Seen.empty());
     }
 
     void CloseBoxClosesLikeSchliessen()

@@ -187,23 +187,31 @@ private slots:
         // The field may shorten a long path in its middle; the name stays whole.
         QVERIFY2(Form->StaticTextEXE->text().endsWith(QStringLiteral("\\Anwählprogramm.exe")),
                  qPrintable(Form->StaticTextEXE->text()));
-        // The keys are the main window's again once the dialog has gone.
+        // The keys are the main window's again once the dialog has gone, the
+        // focus on the next step's button.
         QVERIFY(QTest::qWaitForWindowActive(Form));
+        QCOMPARE(QApplication::focusWidget(), Form->ButtonHash);
 
         QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(Form->Edit1->text(), DigestOfAbc, 20000);
+        QTRY_COMPARE(QApplication::focusWidget(), Form->EditWebHash);
 
+        // Once with "Vergleich", once with Enter in the reference field.
         TOwnedBoxes Boxes(Form);
-        const auto Compare = [&](const QString& Published) {
+        const auto Compare = [&](const QString& Published, bool ByEnter) {
             Form->EditWebHash->setFocus();
             QTest::keyClick(Form->EditWebHash, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(Form->EditWebHash, Published);
+            if (ByEnter) {
+                QTest::keyClick(Form->EditWebHash, Qt::Key_Return);
+                return;
+            }
             Form->ButtonVergleich->setFocus();
             QTest::keyClick(Form->ButtonVergleich, Qt::Key_Space);
         };
-        Compare(QStringLiteral("Hash-Wert: ") + DigestOfAbc.toLower() + QLatin1Char('.'));
+        Compare(QStringLiteral("Hash-Wert: ") + DigestOfAbc.toLower() + QLatin1Char('.'), false);
         QTRY_COMPARE(Boxes.Seen.size(), std::size_t{1});
-        Compare(QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE"));
+        Compare(QStringLiteral("0BDC9D2D256B3EE9DAAE347BE6F4DC835A467FFE"), true);
         QTRY_COMPARE(Boxes.Seen.size(), std::size_t{2});
         QCOMPARE(Boxes.Seen[0].Caption, QStringLiteral("Informationen"));
         QCOMPARE(Boxes.Seen[0].Text, QStringLiteral("Die Hash-Werte sind identisch."));

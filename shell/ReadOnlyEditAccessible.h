@@ -10,7 +10,8 @@ class TReadOnlyEditAccessible : public QAccessibleWidget, public QAccessibleText
 public:
     explicit TReadOnlyEditAccessible(QLineEdit* Edit);
 
-    // Makes Qt use this interface for line edits that are read-only when first asked for.
+    // Makes Qt use this interface for line edits that are read-only when first
+    // asked for. InitApplication calls it, before any widget is made.
     static void Install();
 
     QAccessible::State state() const override;
