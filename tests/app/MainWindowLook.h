@@ -2,6 +2,7 @@
 // What the look tests of each system share (tst_SchemeLook.cpp,
 // tst_WindowsLook.cpp): the main window, shown and active, taken through its
 // states with a small file, and the box of a comparison as drawn.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -69,6 +70,18 @@ protected:
             QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
             QTRY_COMPARE_WITH_TIMEOUT(Form->Edit1->text(), DigestOfAbc, 20000);
         }
+    }
+
+    // The main window as drawn, kept as NAME.png: no caret blinking between
+    // pictures, the focus on Focus, whose look the test does not read.
+    QImage GrabMainWindow(QWidget* Focus, const QString& Name)
+    {
+        QApplication::setCursorFlashTime(0);
+        Focus->setFocus();
+        QTest::qWait(100);
+        const QImage Picture = Form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        KeepPicture(Picture, Name);
+        return Picture;
     }
 
     // With the digest shown, "Vergleich" clicked: its box, grabbed, closed with Enter.

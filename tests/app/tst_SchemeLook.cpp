@@ -142,13 +142,8 @@ private:
 
     void CheckMainWindow(const QString& Name)
     {
-        // No caret blinking between pictures; the focus in the reference
-        // field, where it marks no button.
-        QApplication::setCursorFlashTime(0);
-        Form->EditWebHash->setFocus();
-        QTest::qWait(50);
-        const QImage Picture = Form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        KeepPicture(Picture, Name);
+        // The focus in the reference field, where it marks no button.
+        const QImage Picture = GrabMainWindow(Form->EditWebHash, Name);
         const QColor WindowText = QApplication::palette().color(QPalette::WindowText);
         const bool DigestShown = !Form->Edit1->text().isEmpty();
 

@@ -97,13 +97,8 @@ private:
     // window-text colour, the fields on their colours, the digest whole.
     void CheckMainWindow(const QString& Name)
     {
-        // No caret blinking between two pictures; the focus on a button
-        // that is not checked for its look.
-        QApplication::setCursorFlashTime(0);
-        Form->ButtonInfo->setFocus();
-        QTest::qWait(100);
-        const QImage Picture = Form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        KeepPicture(Picture, Name);
+        // The focus on a button that is not checked for its look.
+        const QImage Picture = GrabMainWindow(Form->ButtonInfo, Name);
 
         const bool DigestShown = !Form->Edit1->text().isEmpty();
         std::vector<TText> Texts;
