@@ -26,12 +26,16 @@ fi
 # session up, and KDE's screen tool that sets KWin's scale (on Debian 12 named
 # after its KDE Frameworks 5 library, and a Qt 5 program that needs Qt 5's
 # Wayland plugin). app.SchemeLook.Breeze and wayland.ColourSchemes.* check the
-# looks with them. And the screen reader with the accessibility bus, its
-# Python binding and the speech server (access.ScreenReaderPath).
+# looks with them. On Debian 13 also Qt's SVG plugins, which Plasma brings
+# along (plasma-desktop needs them) and plasma-integration does not: Breeze's
+# icons are SVG, and without them KDE's icon loader draws a message box's icon
+# blank.
+# And the screen reader with the accessibility bus, its Python binding and
+# the speech server (access.ScreenReaderPath).
 wertspiegel_test_packages=(kwin-wayland openssl xdg-desktop-portal xdg-desktop-portal-gnome kde-style-breeze
   kwin-style-breeze libglib2.0-bin dbus-bin python3-gi orca at-spi2-core python3-pyatspi speech-dispatcher)
 if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
-  wertspiegel_test_packages+=(plasma-integration libkscreen-bin)
+  wertspiegel_test_packages+=(plasma-integration qt6-svg-plugins libkscreen-bin)
 else
   wertspiegel_test_packages+=(libkf5screen-bin qtwayland5)
 fi

@@ -7,7 +7,7 @@
 // disabled caption at least 3:1; the step that is due stands out from the
 // others; the explanation is plainly fainter before the digest and in the
 // window-text colour after it; both fields show a frame; the digest lies
-// whole in its field. The row "desktop" is the palette the platform theme gave
+// whole in its field; a comparison's box shows its icon. The row "desktop" is the palette the platform theme gave
 // at the start (CTest runs this once with Qt's own style and, where Breeze is
 // installed, with Plasma's platform theme, Breeze and a Breeze Dark kdeglobals).
 //
@@ -15,20 +15,19 @@
 // WERTSPIEGEL_LOOK_STYLE, where given, the style the platform theme must have
 // given, with a dark palette (Plasma's theme with Breeze Dark).
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "DrawnText.h"
+#include "MainWindowLook.h"
 #include "SchemeColours.h"
 #include "WertspiegelFrmAbout.h"
 #include "WertspiegelFrmMain.h"
@@ -36,146 +35,88 @@
 
 namespace {
 
-const QString DigestOfAbc = QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
-
 constexpr TFloors Floors{SchemeColours::ReadContrast, SchemeColours::SubduedContrast};
 constexpr double DefaultButtonContrast = 4.5;
 // A field's frame: a line that stands out from the window around the field
 // and from the field's own colour inside.
 constexpr double FrameContrast = 1.2;
+// The box's icon drawn: an eighth of its room at least plainly off the box's
+// colour (Qt 6.8's own is a light blue disc, Breeze's a blue one with a white
+// letter; a blank one leaves nothing).
+constexpr int IconCover = 8, IconDistance = 40;
 // A bold step's strokes are at least this much wider than a regular one's;
 // light strokes on a dark background are drawn thinner, bold ones most.
 constexpr double StrokesBolder = 1.25, LightStrokesBolder = 1.1;
 // Before the digest the explanation stands out at most half as much as after.
 constexpr double ExplanationFainter = 2.0;
 
-// One colour role of a scheme: active (and inactive), and disabled.
-struct TRole {
-    QPalette::ColorRole Role;
+// The colour roles a scheme sets, in the order of its colours below.
+constexpr QPalette::ColorRole Roles[] = {
+    QPalette::WindowText, QPalette::Button, QPalette::Light,  QPalette::Midlight,  QPalette::Dark,
+    QPalette::Mid,        QPalette::Text,   QPalette::ButtonText, QPalette::Base,  QPalette::Window,
+    QPalette::Shadow,     QPalette::Highlight, QPalette::HighlightedText};
+
+// One role's colour when active (and inactive), and disabled.
+struct TColours {
     QRgb Active, Disabled;
 };
 
-QPalette PaletteOf(const std::vector<TRole>& Roles)
+struct TScheme {
+    const char* Tag;
+    TColours Colours[std::size(Roles)];
+};
+
+// As Plasma's platform theme gives them from the colour schemes of Plasma 6
+// (BreezeLight.colors, BreezeDark.colors), as Qt 6.4's own KDE theme reads
+// Plasma 5's Breeze Dark from kdeglobals, and Qt's GNOME theme's own light
+// palette. Four roles a line, in the order of Roles.
+const TScheme Schemes[] = {
+    {"breeze-light",
+     {{0x232629, 0xa0a1a3}, {0xfcfcfc, 0xf0f0f0}, {0xffffff, 0xffffff}, {0xf6f7f7, 0xebedee},
+      {0x888e93, 0x82878c}, {0xc4c8cc, 0xbbc0c5}, {0x232629, 0xaaabac}, {0x232629, 0xa8a9aa},
+      {0xffffff, 0xf3f3f3}, {0xeff0f1, 0xe3e5e7}, {0x474a4c, 0x474a4c}, {0x3daee9, 0xe3e5e7},
+      {0xffffff, 0xa0a1a3}}},
+    {"breeze-dark",
+     {{0xfcfcfc, 0x686a6c}, {0x292c30, 0x272a2e}, {0x393e43, 0x383d42}, {0x2e3337, 0x2d3136},
+      {0x131516, 0x121415}, {0x1c1f21, 0x1b1d20}, {0xfcfcfc, 0x606263}, {0xfcfcfc, 0x6d6f72},
+      {0x141618, 0x131517}, {0x202326, 0x1f2124}, {0x0e0f10, 0x0d0e0f}, {0x3daee9, 0x1f2124},
+      {0xfcfcfc, 0x686a6c}}},
+    {"plasma5-dark",
+     {{0xfcfcfc, 0x626c76}, {0x31363b, 0x31363b}, {0x181b1d, 0x181b1d}, {0x25292c, 0x25292c},
+      {0x626c76, 0x626c76}, {0x41484e, 0x41484e}, {0xfcfcfc, 0x626c76}, {0xfcfcfc, 0x626c76},
+      {0x1b1e20, 0x31363b}, {0x2a2e32, 0x31363b}, {0x767676, 0xb1b1b1}, {0x3daee9, 0x41484e},
+      {0xfcfcfc, 0x25292c}}},
+    {"adwaita-light",
+     {{0x000000, 0xbebebe}, {0xefefef, 0xefefef}, {0xffffff, 0xffffff}, {0xcacaca, 0xcacaca},
+      {0x9f9f9f, 0xbebebe}, {0xb8b8b8, 0xb8b8b8}, {0x000000, 0xbebebe}, {0x000000, 0xbebebe},
+      {0xffffff, 0xefefef}, {0xefefef, 0xefefef}, {0x767676, 0xb1b1b1}, {0x308cc6, 0x919191},
+      {0xffffff, 0xffffff}}},
+};
+
+QPalette PaletteOf(const TScheme& Scheme)
 {
     QPalette Palette;
-    for (const TRole& R : Roles) {
-        Palette.setColor(QPalette::Active, R.Role, QColor::fromRgb(R.Active));
-        Palette.setColor(QPalette::Inactive, R.Role, QColor::fromRgb(R.Active));
-        Palette.setColor(QPalette::Disabled, R.Role, QColor::fromRgb(R.Disabled));
+    for (std::size_t I = 0; I < std::size(Roles); ++I) {
+        const TColours& C = Scheme.Colours[I];
+        Palette.setColor(QPalette::Active, Roles[I], QColor::fromRgb(C.Active));
+        Palette.setColor(QPalette::Inactive, Roles[I], QColor::fromRgb(C.Active));
+        Palette.setColor(QPalette::Disabled, Roles[I], QColor::fromRgb(C.Disabled));
     }
     return Palette;
 }
 
-// As Plasma's platform theme gives them from the colour schemes of Plasma 6
-// (BreezeLight.colors, BreezeDark.colors), and as Qt 6.4's own KDE theme reads
-// Plasma 5's Breeze Dark from kdeglobals.
-QPalette BreezeLight()
-{
-    using P = QPalette;
-    return PaletteOf({{P::WindowText, 0x232629, 0xa0a1a3}, {P::Button, 0xfcfcfc, 0xf0f0f0},
-                      {P::Light, 0xffffff, 0xffffff},      {P::Midlight, 0xf6f7f7, 0xebedee},
-                      {P::Dark, 0x888e93, 0x82878c},       {P::Mid, 0xc4c8cc, 0xbbc0c5},
-                      {P::Text, 0x232629, 0xaaabac},       {P::ButtonText, 0x232629, 0xa8a9aa},
-                      {P::Base, 0xffffff, 0xf3f3f3},       {P::Window, 0xeff0f1, 0xe3e5e7},
-                      {P::Shadow, 0x474a4c, 0x474a4c},     {P::Highlight, 0x3daee9, 0xe3e5e7},
-                      {P::HighlightedText, 0xffffff, 0xa0a1a3}});
-}
-
-QPalette BreezeDark()
-{
-    using P = QPalette;
-    return PaletteOf({{P::WindowText, 0xfcfcfc, 0x686a6c}, {P::Button, 0x292c30, 0x272a2e},
-                      {P::Light, 0x393e43, 0x383d42},      {P::Midlight, 0x2e3337, 0x2d3136},
-                      {P::Dark, 0x131516, 0x121415},       {P::Mid, 0x1c1f21, 0x1b1d20},
-                      {P::Text, 0xfcfcfc, 0x606263},       {P::ButtonText, 0xfcfcfc, 0x6d6f72},
-                      {P::Base, 0x141618, 0x131517},       {P::Window, 0x202326, 0x1f2124},
-                      {P::Shadow, 0x0e0f10, 0x0d0e0f},     {P::Highlight, 0x3daee9, 0x1f2124},
-                      {P::HighlightedText, 0xfcfcfc, 0x686a6c}});
-}
-
-QPalette Plasma5Dark()
-{
-    using P = QPalette;
-    return PaletteOf({{P::WindowText, 0xfcfcfc, 0x626c76}, {P::Button, 0x31363b, 0x31363b},
-                      {P::Light, 0x181b1d, 0x181b1d},      {P::Midlight, 0x25292c, 0x25292c},
-                      {P::Dark, 0x626c76, 0x626c76},       {P::Mid, 0x41484e, 0x41484e},
-                      {P::Text, 0xfcfcfc, 0x626c76},       {P::ButtonText, 0xfcfcfc, 0x626c76},
-                      {P::Base, 0x1b1e20, 0x31363b},       {P::Window, 0x2a2e32, 0x31363b},
-                      {P::Shadow, 0x767676, 0xb1b1b1},     {P::Highlight, 0x3daee9, 0x41484e},
-                      {P::HighlightedText, 0xfcfcfc, 0x25292c}});
-}
-
-// Qt's GNOME theme: its own light palette.
-QPalette AdwaitaLight()
-{
-    using P = QPalette;
-    return PaletteOf({{P::WindowText, 0x000000, 0xbebebe}, {P::Button, 0xefefef, 0xefefef},
-                      {P::Light, 0xffffff, 0xffffff},      {P::Midlight, 0xcacaca, 0xcacaca},
-                      {P::Dark, 0x9f9f9f, 0xbebebe},       {P::Mid, 0xb8b8b8, 0xb8b8b8},
-                      {P::Text, 0x000000, 0xbebebe},       {P::ButtonText, 0x000000, 0xbebebe},
-                      {P::Base, 0xffffff, 0xefefef},       {P::Window, 0xefefef, 0xefefef},
-                      {P::Shadow, 0x767676, 0xb1b1b1},     {P::Highlight, 0x308cc6, 0x919191},
-                      {P::HighlightedText, 0xffffff, 0xffffff}});
-}
-
-enum class TState { Start, Chosen, Digest };
-
-QString PicturesFolder()
-{
-    return qEnvironmentVariable("WERTSPIEGEL_LOOK_PICTURES");
-}
-
-void Keep(const QImage& Picture, const QString& Name)
-{
-    if (!PicturesFolder().isEmpty())
-        Picture.save(QDir(PicturesFolder()).filePath(Name + QStringLiteral(".png")));
-}
-
-// How plainly a field's frame shows: on each of its four sides, the pixel of
-// its outer band that stands out most from both the window around the field
-// and the field's own colour; the weakest side counts. Read near the right
-// end, clear of the text, which starts beyond the band on the left.
-double FrameOf(const QImage& Picture, const QRect& Field)
-{
-    constexpr int Band = 3, Clear = 8;
-    const QRgb Around = InkIn(Picture, QRect(Field.left(), Field.top() - 3, Field.width(), 2)).Background;
-    const QRgb Inside = InkIn(Picture, QRect(Field.right() - 2 * Clear, Field.top() + Clear, Clear, 2)).Background;
-    const auto Stands = [&](int X, int Y) {
-        const QRgb P = Picture.pixel(X, Y);
-        return std::min(Contrast(P, Around), Contrast(P, Inside));
-    };
-    double Left = 1, Right = 1, Top = 1, Bottom = 1;
-    const int Middle = Field.center().y(), Column = Field.right() - Clear;
-    for (int I = 0; I < Band; ++I) {
-        Left = std::max(Left, Stands(Field.left() + I, Middle));
-        Right = std::max(Right, Stands(Field.right() - I, Middle));
-        Top = std::max(Top, Stands(Column, Field.top() + I));
-        Bottom = std::max(Bottom, Stands(Column, Field.bottom() - I));
-    }
-    return std::min({Left, Right, Top, Bottom});
-}
-
 } // namespace
 
-Q_DECLARE_METATYPE(TState)
-
-class TSchemeLookTest : public TMainWindowTest {
+class TSchemeLookTest : public TMainWindowLookTest {
     Q_OBJECT
 
-public:
-    TSchemeLookTest() : TMainWindowTest(TStart::ShownActive) {}
-
 private:
-    QString File;
     QPalette Desktop;
 
     void SetUpCase() override
     {
         Desktop = QApplication::palette();
-        File = Dir.filePath(QStringLiteral("Anwählprogramm.exe"));
-        QFile Data(File);
-        QVERIFY(Data.open(QIODevice::WriteOnly));
-        Data.write("abc");
+        MakeFile();
     }
 
     void TearDown() override
@@ -187,10 +128,8 @@ private:
     {
         QTest::addColumn<QPalette>("Scheme");
         QTest::newRow("desktop") << QApplication::palette();
-        QTest::newRow("breeze-light") << BreezeLight();
-        QTest::newRow("breeze-dark") << BreezeDark();
-        QTest::newRow("plasma5-dark") << Plasma5Dark();
-        QTest::newRow("adwaita-light") << AdwaitaLight();
+        for (const TScheme& Scheme : Schemes)
+            QTest::newRow(Scheme.Tag) << PaletteOf(Scheme);
         QTest::newRow("adwaita-dark") << SchemeColours::AdwaitaDarkPalette();
     }
 
@@ -201,28 +140,10 @@ private:
         QTRY_COMPARE(Form->palette().color(QPalette::Button), Scheme.color(QPalette::Button));
     }
 
-    void Reach(TState State)
-    {
-        Form->EditWebHash->setText(DigestOfAbc.toLower());
-        Form->EditWebHash->setCursorPosition(0);
-        if (State == TState::Start)
-            return;
-        Form->ChooseFile(File);
-        if (State == TState::Digest) {
-            Form->ButtonHash->click();
-            QTRY_COMPARE_WITH_TIMEOUT(Form->Edit1->text(), DigestOfAbc, 10000);
-        }
-    }
-
     void CheckMainWindow(const QString& Name)
     {
-        // No caret blinking between pictures; the focus in the reference
-        // field, where it marks no button.
-        QApplication::setCursorFlashTime(0);
-        Form->EditWebHash->setFocus();
-        QTest::qWait(50);
-        const QImage Picture = Form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        Keep(Picture, Name);
+        // The focus in the reference field, where it marks no button.
+        const QImage Picture = GrabMainWindow(Form->EditWebHash, Name);
         const QColor WindowText = QApplication::palette().color(QPalette::WindowText);
         const bool DigestShown = !Form->Edit1->text().isEmpty();
 
@@ -338,7 +259,7 @@ private slots:
             About.ButtonClose->clearFocus();
             QTest::qWait(50);
             const QImage Picture = About.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            Keep(Picture, Tag + QStringLiteral("-about"));
+            KeepPicture(Picture, Tag + QStringLiteral("-about"));
             std::vector<TText> Texts;
             for (const QWidget* Control : std::initializer_list<const QWidget*>{About.Label2, About.Label3, About.Label4})
                 Texts.push_back(Text(&About, Control, TMeant::Read));
@@ -351,28 +272,25 @@ private slots:
             CheckTexts(Tag + QStringLiteral(" about"), Picture, {Text(&About, About.ButtonClose, TMeant::Read)},
                        {DefaultButtonContrast, Floors.Faded, Floors.InkTolerance});
         }
-        Reach(TState::Digest);
-        QImage Picture;
-        std::vector<TText> Texts;
-        TText OkButton;
-        {
-            TBoxWatcher Watcher(
-                [&](QMessageBox* Box) {
-                    Picture = Box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                    if (const auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-                        Texts.push_back(Text(Box, Label, TMeant::Read));
-                    OkButton = Text(Box, Box->button(QMessageBox::Ok), TMeant::Read);
-                },
-                Qt::Key_Return, 20);
-            Form->ButtonVergleich->click();
-        }
-        QVERIFY(!Picture.isNull());
-        Keep(Picture, Tag + QStringLiteral("-box"));
-        QCOMPARE(Texts.size(), std::size_t{1});
-        CheckTexts(Tag + QStringLiteral(" box"), Picture, Texts, Floors);
+        const TBoxDrawn Box = CompareBox();
+        QVERIFY(!Box.Picture.isNull());
+        KeepPicture(Box.Picture, Tag + QStringLiteral("-box"));
+        QCOMPARE(Box.Texts.size(), std::size_t{1});
+        CheckTexts(Tag + QStringLiteral(" box"), Box.Picture, Box.Texts, Floors);
         // OK is the box's default button.
-        CheckTexts(Tag + QStringLiteral(" box"), Picture, {OkButton},
+        CheckTexts(Tag + QStringLiteral(" box"), Box.Picture, {Box.Ok},
                    {DefaultButtonContrast, Floors.Faded, Floors.InkTolerance});
+        // Its information icon drawn, not only the room for it: an icon
+        // theme's icon that cannot be drawn leaves that blank.
+        QVERIFY(!Box.Icon.isEmpty());
+        const QRgb Face = InkIn(Box.Picture, Box.Picture.rect()).Background;
+        int Drawn = 0;
+        for (int Y = Box.Icon.top(); Y <= Box.Icon.bottom(); ++Y)
+            for (int X = Box.Icon.left(); X <= Box.Icon.right(); ++X)
+                Drawn += Distance(Box.Picture.pixel(X, Y), Face) > IconDistance ? 1 : 0;
+        const int Room = Box.Icon.width() * Box.Icon.height();
+        qInfo("%s box: icon drawn in %d pixels of %d", qPrintable(Tag), Drawn, Room);
+        QVERIFY(Drawn * IconCover >= Room);
     }
 };
 

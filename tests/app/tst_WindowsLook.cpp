@@ -11,13 +11,10 @@
 // WERTSPIEGEL_LOOK_PICTURES, where given, is a folder for pictures of what
 // was checked.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QOperatingSystemVersion>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -38,6 +35,7 @@
 
 #include "AppShell.h"
 #include "DrawnText.h"
+#include "MainWindowLook.h"
 #include "SchemeColours.h"
 #include "ScreenDensity.h"
 #include "WertspiegelFrmAbout.h"
@@ -45,8 +43,6 @@
 #include "WindowTestSupport.h"
 
 namespace {
-
-const QString DigestOfAbc = QStringLiteral("8EB208F7E05D987A9B044A8E98C6B087F15A0BFC");
 
 // Text meant to be read stands out at least as much as normal text must
 // (4.5:1); what is faded on purpose (a step not yet due, the explanation
@@ -65,17 +61,6 @@ QColor WindowText()
 bool IsEmphasised(const QLabel* Step)
 {
     return Step->font().bold();
-}
-
-QString PicturesFolder()
-{
-    return qEnvironmentVariable("WERTSPIEGEL_LOOK_PICTURES");
-}
-
-void Keep(const QImage& Picture, const QString& Name)
-{
-    if (!PicturesFolder().isEmpty())
-        Picture.save(QDir(PicturesFolder()).filePath(Name + QStringLiteral(".png")));
 }
 
 HWND Handle(const QWidget* Window)
@@ -98,51 +83,22 @@ bool WindowIsDark()
     return QApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
-// What the main window shows in each of its states, from the first look to
-// the digest shown.
-enum class TState { Start, Chosen, Digest };
-
 } // namespace
 
-Q_DECLARE_METATYPE(TState)
-
-class TWindowsLookTest : public TMainWindowTest {
+class TWindowsLookTest : public TMainWindowLookTest {
     Q_OBJECT
 
-public:
-    TWindowsLookTest() : TMainWindowTest(TStart::ShownActive) {}
-
 private:
-    QString File;
     int Windows = 0;
     bool StartsLight = true, DarkAtStart = false;
-
-    void Reach(TState State)
-    {
-        // A typed reference, so that the reference field has text to read too.
-        Form->EditWebHash->setText(DigestOfAbc.toLower());
-        Form->EditWebHash->setCursorPosition(0);
-        if (State == TState::Start)
-            return;
-        Form->ChooseFile(File);
-        if (State == TState::Digest) {
-            QTest::keyClick(Form, Qt::Key_B, Qt::AltModifier);
-            QTRY_COMPARE_WITH_TIMEOUT(Form->Edit1->text(), DigestOfAbc, 20000);
-        }
-    }
 
     // Every text of the main window as it stands: the step labels in their
     // looks, the explanation silver until the digest is shown and then in the
     // window-text colour, the fields on their colours, the digest whole.
     void CheckMainWindow(const QString& Name)
     {
-        // No caret blinking between two pictures; the focus on a button
-        // that is not checked for its look.
-        QApplication::setCursorFlashTime(0);
-        Form->ButtonInfo->setFocus();
-        QTest::qWait(100);
-        const QImage Picture = Form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        Keep(Picture, Name);
+        // The focus on a button that is not checked for its look.
+        const QImage Picture = GrabMainWindow(Form->ButtonInfo, Name);
 
         const bool DigestShown = !Form->Edit1->text().isEmpty();
         std::vector<TText> Texts;
@@ -213,10 +169,7 @@ private:
         if (Windows == 0)
             QSKIP("WERTSPIEGEL_WINDOWS not set");
         StartsLight = qEnvironmentVariableIntValue("WERTSPIEGEL_APPS_LIGHT") != 0;
-        File = QDir::toNativeSeparators(Dir.filePath(QStringLiteral("Anwählprogramm.exe")));
-        QFile Data(File);
-        QVERIFY(Data.open(QIODevice::WriteOnly));
-        Data.write("abc");
+        MakeFile();
     }
 
     void SetUp() override
@@ -287,7 +240,7 @@ private slots:
         About.ButtonClose->clearFocus();
         QTest::qWait(100);
         const QImage Picture = About.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        Keep(Picture, QStringLiteral("about"));
+        KeepPicture(Picture, QStringLiteral("about"));
         std::vector<TText> Texts;
         for (const QWidget* Control : std::initializer_list<const QWidget*>{About.Label2, About.Label3, About.Label4,
                                                                            About.ButtonClose})
@@ -298,27 +251,12 @@ private slots:
     // The box of a comparison: its text and its button.
     void MessageBoxAsDrawn()
     {
-        Reach(TState::Digest);
-        QImage Picture;
-        QString Said;
-        std::vector<TText> Texts;
-        {
-            TBoxWatcher Watcher(
-                [&](QMessageBox* Box) {
-                    Picture = Box->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                    if (const auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-                        Said = Label->text();
-                        Texts.push_back(Text(Box, Label, TMeant::Read));
-                    }
-                    Texts.push_back(Text(Box, Box->button(QMessageBox::Ok), TMeant::Read));
-                },
-                Qt::Key_Return, 20);
-            Form->ButtonVergleich->click();
-        }
-        QVERIFY(!Picture.isNull());
-        Keep(Picture, QStringLiteral("box"));
-        QCOMPARE(Said, QStringLiteral("Die Hash-Werte sind identisch."));
-        CheckTexts(QStringLiteral("box"), Picture, Texts, Floors);
+        TBoxDrawn Box = CompareBox();
+        QVERIFY(!Box.Picture.isNull());
+        KeepPicture(Box.Picture, QStringLiteral("box"));
+        QCOMPARE(Box.Said, QStringLiteral("Die Hash-Werte sind identisch."));
+        Box.Texts.push_back(Box.Ok);
+        CheckTexts(QStringLiteral("box"), Box.Picture, Box.Texts, Floors);
     }
 };
 

@@ -93,6 +93,28 @@ TInk InkIn(const QImage& Picture, const QRect& Area)
     return Result;
 }
 
+double FrameOf(const QImage& Picture, const QRect& Field)
+{
+    // Read near the right end, clear of the text, which starts beyond the
+    // band on the left.
+    constexpr int Band = 3, Clear = 8;
+    const QRgb Around = InkIn(Picture, QRect(Field.left(), Field.top() - 3, Field.width(), 2)).Background;
+    const QRgb Inside = InkIn(Picture, QRect(Field.right() - 2 * Clear, Field.top() + Clear, Clear, 2)).Background;
+    const auto Stands = [&](int X, int Y) {
+        const QRgb P = Picture.pixel(X, Y);
+        return std::min(Contrast(P, Around), Contrast(P, Inside));
+    };
+    double Left = 1, Right = 1, Top = 1, Bottom = 1;
+    const int Middle = Field.center().y(), Column = Field.right() - Clear;
+    for (int I = 0; I < Band; ++I) {
+        Left = std::max(Left, Stands(Field.left() + I, Middle));
+        Right = std::max(Right, Stands(Field.right() - I, Middle));
+        Top = std::max(Top, Stands(Column, Field.top() + I));
+        Bottom = std::max(Bottom, Stands(Column, Field.bottom() - I));
+    }
+    return std::min({Left, Right, Top, Bottom});
+}
+
 QRect TextArea(const QWidget* Control)
 {
     QStyle* Style = Control->style();

@@ -37,6 +37,11 @@ struct TInk {
 };
 TInk InkIn(const QImage& Picture, const QRect& Area);
 
+// How plainly a field's frame shows: on each of its four sides, the pixel of
+// its outer band that stands out most from both the window around the field
+// and the field's own colour; the weakest side counts (1 for no frame at all).
+double FrameOf(const QImage& Picture, const QRect& Field);
+
 // Where a control draws its text, in its own coordinates: inside the frame,
 // bevel or margins that the style draws around it.
 QRect TextArea(const QWidget* Control);

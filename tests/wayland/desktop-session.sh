@@ -17,6 +17,16 @@
 #     desktop's display settings do (mutter's display configuration, KDE's
 #     kscreen-doctor). Returns non-zero, with a message, where any of that
 #     failed.
+#   desktop_session_switch <light|dark>
+#     While the session runs, in any shell with its environment: the desktop
+#     goes to the other scheme as its settings do (GNOME: color-scheme, which
+#     the portal passes on; Plasma: the scheme written to kdeglobals and
+#     KGlobalSettings' notice of a new palette).
+#   desktop_portal_answers <light|dark>
+#     Starts the settings portal, if it is not running, and checks that it
+#     answers color-scheme for light or dark; non-zero, with a message, if not.
+#   desktop_palette_is <light|dark> <the window tour's "palette: " line>
+#     True where the palette's window colour is that scheme's.
 #   desktop_session_name: "GNOME light 150 %" and the like, for messages.
 #   desktop_session_unmount <runtime folder>
 #     After the session, by its caller: the settings portal starts the
@@ -33,9 +43,7 @@ desktop_session() {
   case $desktop_kind in
   gnome)
     export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome
-    local scheme=default
-    [ "$desktop_scheme" = light ] || scheme=prefer-dark
-    gsettings set org.gnome.desktop.interface color-scheme "$scheme"
+    desktop_gnome_scheme "$desktop_scheme"
     # Fractional scales as GNOME users switch them on; without it mutter
     # offers whole scales only.
     if [ "$desktop_scale" != 1 ]; then
@@ -44,29 +52,42 @@ desktop_session() {
     ;;
   plasma)
     local version
-    version=$(kwin_wayland --version 2>/dev/null | sed -n 's/^kwin\(_wayland\)\? \([0-9]*\)\..*/\2/p')
+    # Off the session bus: as a Qt program it would start the settings portal
+    # before there is a display for it.
+    version=$(env -u DBUS_SESSION_BUS_ADDRESS kwin_wayland --version 2>/dev/null | sed -n 's/^kwin\(_wayland\)\? \([0-9]*\)\..*/\2/p')
     export XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasma KDE_FULL_SESSION=true
     export KDE_SESSION_VERSION=${version:-6}
-    # The colour scheme as Plasma's settings apply it: the scheme's colours
-    # copied into kdeglobals, its name under [General]; Breeze light is what
-    # a kdeglobals without colours gives.
-    {
-      echo '[General]'
-      if [ "$desktop_scheme" = dark ]; then echo 'ColorScheme=BreezeDark'; else echo 'ColorScheme=BreezeLight'; fi
-      echo
-      echo '[KDE]'
-      echo 'widgetStyle=Breeze'
-      echo
-      local colours
-      colours=$(desktop_colour_scheme_file "$desktop_scheme") || return 1
-      [ -z "$colours" ] || sed '/^\[General\]/,/^\[/{/^\[General\]/d;/^\[/!d}' "$colours"
-    } >"$XDG_CONFIG_HOME/kdeglobals"
+    desktop_plasma_scheme "$desktop_scheme"
     ;;
   *)
     echo "desktop_session: no desktop \"$desktop_kind\"" >&2
     return 1
     ;;
   esac
+}
+
+# The colour scheme as Plasma's settings apply it: the scheme's colours copied
+# into kdeglobals, its name under [General]; Breeze light is what a kdeglobals
+# without colours gives.
+desktop_plasma_scheme() {
+  local colours
+  colours=$(desktop_colour_scheme_file "$1") || return 1
+  {
+    echo '[General]'
+    if [ "$1" = dark ]; then echo 'ColorScheme=BreezeDark'; else echo 'ColorScheme=BreezeLight'; fi
+    echo
+    echo '[KDE]'
+    echo 'widgetStyle=Breeze'
+    echo
+    [ -z "$colours" ] || sed '/^\[General\]/,/^\[/{/^\[General\]/d;/^\[/!d}' "$colours"
+  } >"$XDG_CONFIG_HOME/kdeglobals"
+}
+
+# GNOME's color-scheme for light or dark.
+desktop_gnome_scheme() {
+  local scheme=default
+  [ "$1" = light ] || scheme=prefer-dark
+  gsettings set org.gnome.desktop.interface color-scheme "$scheme"
 }
 
 # The installed colour scheme file for light or dark (Breeze's), or nothing
@@ -101,9 +122,15 @@ desktop_session_started() {
     fi
     return 0
   fi
-  # The portal answers with the session's colour scheme (0 no preference, 1 dark).
+  desktop_portal_answers "$desktop_scheme" || return 1
+  [ "$desktop_scale" = 1 ] || python3 "$(dirname "${BASH_SOURCE[0]}")/set-monitor-scale" "$desktop_scale"
+}
+
+# The portal is D-Bus activated on the first question, as in a session.
+desktop_portal_answers() {
+  # 0 no preference, 1 dark.
   local want=0 answer
-  [ "$desktop_scheme" = light ] || want=1
+  [ "$1" = light ] || want=1
   answer=$(timeout 20 gdbus call --session --dest org.freedesktop.portal.Desktop \
     --object-path /org/freedesktop/portal/desktop --method org.freedesktop.portal.Settings.Read \
     org.freedesktop.appearance color-scheme 2>&1) || true
@@ -111,7 +138,27 @@ desktop_session_started() {
     echo "desktop_session: the settings portal did not answer color-scheme $want: $answer" >&2
     return 1
   fi
-  [ "$desktop_scale" = 1 ] || python3 "$(dirname "${BASH_SOURCE[0]}")/set-monitor-scale" "$desktop_scale"
+}
+
+desktop_session_switch() {
+  case $XDG_CURRENT_DESKTOP in
+  GNOME) desktop_gnome_scheme "$1" ;;
+  KDE)
+    desktop_plasma_scheme "$1" || return 1
+    # KGlobalSettings' notice of a new palette (change type 0), as the colours' settings page sends it.
+    gdbus emit --session --object-path /KGlobalSettings --signal org.kde.KGlobalSettings.notifyChange 0 0
+    ;;
+  *)
+    echo "desktop_session_switch: no desktop session" >&2
+    return 1
+    ;;
+  esac
+}
+
+desktop_palette_is() {
+  local lightness=${2##*, lightness }
+  [[ "$lightness" =~ ^[0-9]+$ ]] || return 1
+  if [ "$1" = dark ]; then ((lightness < 128)); else ((lightness >= 128)); fi
 }
 
 desktop_session_name() {

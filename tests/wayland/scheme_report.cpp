@@ -38,32 +38,6 @@ void Say(const QString& Line)
     std::fflush(stdout);
 }
 
-// Like the frame the look test reads: the weakest of the four sides.
-double FrameOf(const QImage& Picture, const QRect& Field, int Scale)
-{
-    const int Band = 3 * Scale, Clear = 8 * Scale;
-    const QRgb Around = InkIn(Picture, QRect(Field.left(), Field.top() - 3 * Scale, Field.width(), Scale)).Background;
-    const QRgb Inside = InkIn(Picture, QRect(Field.right() - 2 * Clear, Field.top() + Clear, Clear, Scale)).Background;
-    const auto Stands = [&](int X, int Y) {
-        const QRgb P = Picture.pixel(X, Y);
-        return std::min(Contrast(P, Around), Contrast(P, Inside));
-    };
-    double Left = 1, Right = 1, Top = 1, Bottom = 1;
-    const int Middle = Field.center().y(), Column = Field.right() - Clear;
-    for (int I = 0; I < Band; ++I) {
-        Left = std::max(Left, Stands(Field.left() + I, Middle));
-        Right = std::max(Right, Stands(Field.right() - I, Middle));
-        Top = std::max(Top, Stands(Column, Field.top() + I));
-        Bottom = std::max(Bottom, Stands(Column, Field.bottom() - I));
-    }
-    return std::min({Left, Right, Top, Bottom});
-}
-
-QRect Scaled(const QRect& R, int Scale)
-{
-    return QRect(R.topLeft() * Scale, R.size() * Scale);
-}
-
 void Read(TFormMain* Form, const QString& Pictures, const QString& Name)
 {
     Form->EditWebHash->setFocus();
@@ -75,7 +49,6 @@ void Read(TFormMain* Form, const QString& Pictures, const QString& Name)
     QWidget* Contents = Form->ScrollContents;
     QImage Picture(Contents->size(), QImage::Format_RGB32);
     Contents->render(&Picture);
-    const int Scale = 1;
     const QPalette Palette = QApplication::palette();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     const QString Hint = QString::number(int(QGuiApplication::styleHints()->colorScheme()));
@@ -86,7 +59,7 @@ void Read(TFormMain* Form, const QString& Pictures, const QString& Name)
             .arg(SchemeColours::IsDark(Palette) ? QStringLiteral("dark") : QStringLiteral("light"),
                  QApplication::style()->name(), QGuiApplication::platformName(), Hint));
     const auto Report = [&](const QWidget* Control, const QString& Meant) {
-        const TInk Ink = InkIn(Picture, Scaled(AreaIn(Contents, Control), Scale));
+        const TInk Ink = InkIn(Picture, AreaIn(Contents, Control));
         Say(QStringLiteral("text %1 %2 %3 (ink %4 on %5)")
                 .arg(Control->objectName())
                 .arg(Ink.Contrast(), 0, 'f', 2)
@@ -104,8 +77,7 @@ void Read(TFormMain* Form, const QString& Pictures, const QString& Name)
     for (const QLineEdit* Field : {Form->Edit1, Form->EditWebHash})
         Say(QStringLiteral("frame %1 %2")
                 .arg(Field->objectName())
-                .arg(FrameOf(Picture, Scaled(QRect(Field->mapTo(Contents, QPoint()), Field->size()), Scale), Scale), 0,
-                     'f', 2));
+                .arg(FrameOf(Picture, QRect(Field->mapTo(Contents, QPoint()), Field->size())), 0, 'f', 2));
 }
 
 } // namespace
