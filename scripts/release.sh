@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/release and its check (tests/release/check-repository):
 # the parts of a release that are not built, from the files that are: the
 # package repository for apt, the digest lists and the OpenPGP signatures.
@@ -13,6 +14,7 @@
 # with the OpenPGP key, so that no release is signed in part by mistake.
 
 # The packages that make, sign and check a release; named alike on Debian 12 and 13.
+# shellcheck disable=SC2034 # for the scripts that source this
 wertspiegel_release_packages=(apt-utils gnupg gpgv sqv xz-utils)
 
 # The archive's name in the Release files.
