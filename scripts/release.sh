@@ -63,9 +63,11 @@ wertspiegel_release_signing() {
 }
 
 # gpg signing with the release's key: SHA-512, no passphrase asked on the
-# terminal's behalf (the agent's pinentry asks, or the card's PIN pad).
+# terminal's behalf (the agent's pinentry asks, or the card's PIN pad). The
+# fingerprint without "!": gpg signs with the key's signing subkey where it
+# has one, as a card often holds it while the primary key stays offline.
 wertspiegel_gpg_sign() {
-  gpg --batch --yes --no-tty --local-user "$wertspiegel_openpgp_key!" --digest-algo SHA512 "$@"
+  gpg --batch --yes --no-tty --local-user "$wertspiegel_openpgp_key" --digest-algo SHA512 "$@"
 }
 
 # Makes the static repository in OUT from packages, each for one release:
