@@ -1,7 +1,8 @@
 // The engine's throughput without Google Benchmark, so that the same source
 // builds for Windows too: the Windows build under Wine and the native build
 // hash the same 64 MiB in 16 KiB Updates, and their figures are compared in one
-// run (README, "Windows"). Prints the digest, to show both saw the same bytes.
+// run (docs/windows.md, "The engine's speed under Wine"). Prints the digest, to
+// show both saw the same bytes.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The file stream's system part on Linux and other POSIX systems. There is no
+// The file stream's system part on Linux with glibc (GNU strerror_r). There is no
 // "no sharing" open mode: the file is opened read-only and non-blocking (a FIFO
 // or device can neither hang the open nor be read forever), anything that is
 // not a regular file is refused, and an exclusive advisory flock is held until

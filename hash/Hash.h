@@ -31,7 +31,7 @@ public:
 
     void UpdateString(std::string_view Str);
 
-    // Published values. A stored layout assigns them; the class's own answers win.
+    // Published values: the setters ignore what they are given; the class's own answers win.
     std::int32_t Id() const { return GetId(); }
     void SetId(std::int32_t) {}
     std::string Algorithm() const { return GetAlgorithm(); }

@@ -3,7 +3,8 @@
 // (outer-size keeper, layout record, maximise undoer, blocker watch, Wayland
 // input) are plain QObjects without Q_OBJECT. Qt 6.8's findChild<T*> refuses
 // such a class at compile time, and Qt 6.4's matched any QObject of the name
-// given; so they are found by their exact C++ type among the direct children.
+// given; so they are found by dynamic_cast among the direct children (a class
+// derived from T counts as T).
 #include <QObject>
 
 template <class T>

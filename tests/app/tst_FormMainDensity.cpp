@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -50,29 +51,65 @@ QMargins Frame(const QWidget* Window)
             Outer.bottom() - Inner.bottom()};
 }
 
-// The layout's controls at 96 pixels per inch, relative to their parents.
+// The layout's controls, relative to their parents, at 72, 96, 120, 144, 168
+// and 192 pixels per inch (96: as laid out). Each edge is scaled and rounded on
+// its own, so that controls that touch or fill their parent still do: at 120
+// Memo1 is 167 high, not 134 x 120 / 96 = 168, since its edges 219 and 353
+// land on 274 and 441.
+constexpr int Densities[] = {72, 96, 120, 144, 168, 192};
+
 struct TControl {
     const char* Name;
-    QRect Geometry;
     int FontPixels; // 0: the window's font
+    QRect At[std::size(Densities)];
 };
 
 const TControl Controls[] = {
-    {"GroupBox1", {8, 8, 537, 425}, 0},
-    {"LabelStep1", {8, 24, 457, 16}, 13},
-    {"LabelStep2", {8, 109, 339, 16}, 13},
-    {"Label2", {105, 139, 53, 15}, 12},
-    {"LabelStep3", {8, 195, 336, 16}, 13},
-    {"Label1", {8, 360, 225, 15}, 12},
-    {"ButtonHash", {10, 135, 75, 25}, 0},
-    {"StaticTextEXE", {90, 50, 433, 20}, 0},
-    {"Edit1", {168, 135, 353, 24}, 0},
-    {"Memo1", {8, 219, 513, 134}, 12},
-    {"ButtonOpenEXE", {8, 48, 75, 25}, 0},
-    {"EditWebHash", {8, 376, 433, 24}, 0},
-    {"ButtonVergleich", {448, 376, 75, 25}, 0},
-    {"ButtonClose", {160, 448, 75, 25}, 0},
-    {"ButtonInfo", {296, 448, 75, 25}, 0},
+    {"GroupBox1", 0,
+     {{6, 6, 403, 319}, {8, 8, 537, 425}, {10, 10, 671, 531},
+      {12, 12, 806, 638}, {14, 14, 940, 744}, {16, 16, 1074, 850}}},
+    {"LabelStep1", 13,
+     {{6, 18, 343, 12}, {8, 24, 457, 16}, {10, 30, 571, 20},
+      {12, 36, 686, 24}, {14, 42, 800, 28}, {16, 48, 914, 32}}},
+    {"LabelStep2", 13,
+     {{6, 82, 254, 12}, {8, 109, 339, 16}, {10, 136, 424, 20},
+      {12, 164, 509, 24}, {14, 191, 593, 28}, {16, 218, 678, 32}}},
+    {"Label2", 12,
+     {{79, 104, 40, 12}, {105, 139, 53, 15}, {131, 174, 67, 19},
+      {158, 209, 79, 22}, {184, 243, 93, 27}, {210, 278, 106, 30}}},
+    {"LabelStep3", 13,
+     {{6, 146, 252, 12}, {8, 195, 336, 16}, {10, 244, 420, 20},
+      {12, 293, 504, 24}, {14, 341, 588, 28}, {16, 390, 672, 32}}},
+    {"Label1", 12,
+     {{6, 270, 169, 11}, {8, 360, 225, 15}, {10, 450, 281, 19},
+      {12, 540, 338, 23}, {14, 630, 394, 26}, {16, 720, 450, 30}}},
+    {"ButtonHash", 0,
+     {{8, 101, 56, 19}, {10, 135, 75, 25}, {13, 169, 93, 31},
+      {15, 203, 113, 37}, {18, 236, 131, 44}, {20, 270, 150, 50}}},
+    {"StaticTextEXE", 0,
+     {{68, 38, 324, 15}, {90, 50, 433, 20}, {113, 63, 541, 25},
+      {135, 75, 650, 30}, {158, 88, 757, 35}, {180, 100, 866, 40}}},
+    {"Edit1", 0,
+     {{126, 101, 265, 18}, {168, 135, 353, 24}, {210, 169, 441, 30},
+      {252, 203, 530, 36}, {294, 236, 618, 42}, {336, 270, 706, 48}}},
+    {"Memo1", 12,
+     {{6, 164, 385, 101}, {8, 219, 513, 134}, {10, 274, 641, 167},
+      {12, 329, 770, 201}, {14, 383, 898, 235}, {16, 438, 1026, 268}}},
+    {"ButtonOpenEXE", 0,
+     {{6, 36, 56, 19}, {8, 48, 75, 25}, {10, 60, 94, 31},
+      {12, 72, 113, 38}, {14, 84, 131, 44}, {16, 96, 150, 50}}},
+    {"EditWebHash", 0,
+     {{6, 282, 325, 18}, {8, 376, 433, 24}, {10, 470, 541, 30},
+      {12, 564, 650, 36}, {14, 658, 758, 42}, {16, 752, 866, 48}}},
+    {"ButtonVergleich", 0,
+     {{336, 282, 56, 19}, {448, 376, 75, 25}, {560, 470, 94, 31},
+      {672, 564, 113, 38}, {784, 658, 131, 44}, {896, 752, 150, 50}}},
+    {"ButtonClose", 0,
+     {{120, 336, 56, 19}, {160, 448, 75, 25}, {200, 560, 94, 31},
+      {240, 672, 113, 38}, {280, 784, 131, 44}, {320, 896, 150, 50}}},
+    {"ButtonInfo", 0,
+     {{222, 336, 56, 19}, {296, 448, 75, 25}, {370, 560, 94, 31},
+      {444, 672, 113, 38}, {518, 784, 131, 44}, {592, 896, 150, 50}}},
 };
 
 } // namespace
@@ -100,16 +137,17 @@ class TFormMainDensityTest : public TMainWindowTest {
         return Max.grownBy(M);
     }
 
-    // Controls grow as the window does: by density / 96.
+    // Fonts grow as the window does: by density / 96.
     int Scaled(int Value) const
     {
         return ScreenDensity::MulDiv(Value, Density, ScreenDensity::LayoutDensity);
     }
 
-    QRect ScaledEdges(const QRect& R) const
+    // The control's rectangle in the table at this run's density.
+    QRect Geometry(const TControl& C) const
     {
-        const int Left = Scaled(R.left()), Top = Scaled(R.top());
-        return {Left, Top, Scaled(R.left() + R.width()) - Left, Scaled(R.top() + R.height()) - Top};
+        const auto* Column = std::find(std::begin(Densities), std::end(Densities), Density);
+        return C.At[Column - std::begin(Densities)];
     }
 
     void SetUpCase() override
@@ -202,7 +240,7 @@ private slots:
         for (const TControl& C : Controls) {
             auto* W = Form->findChild<QWidget*>(QLatin1String(C.Name));
             QVERIFY2(W, C.Name);
-            const QRect Want = ScaledEdges(C.Geometry);
+            const QRect Want = Geometry(C);
             if (qobject_cast<QLabel*>(W) && W != Form->StaticTextEXE) { // sized to its text
                 QCOMPARE(W->pos(), Want.topLeft());
                 QCOMPARE(W->size(), W->sizeHint());

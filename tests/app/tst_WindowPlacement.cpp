@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
+#include <map>
 
 #include "AppShell.h"
 #include "WindowTestSupport.h"
@@ -18,16 +18,22 @@
 
 namespace {
 
-// Where the window should end up, given its laid-out outer rectangle.
-QRect Fitted(QRect LaidOut, const QRect& Area)
-{
-    if (Area.contains(LaidOut))
-        return LaidOut;
-    LaidOut.setSize(LaidOut.size().boundedTo(Area.size()));
-    LaidOut.moveLeft(std::clamp(LaidOut.left(), Area.left(), Area.right() + 1 - LaidOut.width()));
-    LaidOut.moveTop(std::clamp(LaidOut.top(), Area.top(), Area.bottom() + 1 - LaidOut.height()));
-    return LaidOut;
-}
+// The outer rectangles at each density. The main window's laid-out outer size
+// 563 x 524 grows with the density, the About dialog's is that of its own
+// showing; both are laid out at 311, 218 and 429, 335. At 144 the main window
+// (844 x 786) is made as high as the screen and moves left until its right
+// edge is the screen's; at 192 (1126 x 1048) it fills the screen. The About
+// dialog fits until 192, where it moves up until its bottom edge is the screen's.
+struct TExpected {
+    QRect Main;
+    QRect About;
+};
+
+const std::map<int, TExpected> Table{
+    {96, {{311, 218, 563, 524}, {429, 335, 260, 250}}},
+    {144, {{180, 0, 844, 768}, {429, 335, 388, 373}}},
+    {192, {{0, 0, 1024, 768}, {429, 272, 516, 496}}},
+};
 
 } // namespace
 
@@ -35,15 +41,16 @@ class TWindowPlacementTest : public QObject {
     Q_OBJECT
 
     int Density = 0;
-    QRect Area;
+    TExpected Expected;
 
 private slots:
     void initTestCase()
     {
         SetUpApplication();
         Density = ScreenDensity::ScreenPixelsPerInch();
-        Area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(Area, QRect(0, 0, 1024, 768));
+        QVERIFY2(Table.count(Density), "run at 96, 144 or 192 pixels per inch");
+        Expected = Table.at(Density);
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1024, 768));
     }
 
     void cleanup()
@@ -56,13 +63,7 @@ private slots:
         TFormMain Form;
         Form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&Form));
-        const QSize Outer(563 * Density / 96, 524 * Density / 96);
-        const QRect Want = Fitted(QRect(TFormMain::DesignPosition, Outer), Area);
-        QTRY_COMPARE(OuterGeometry(&Form), Want);
-        if (Density == 192)
-            QCOMPARE(Want, Area);
-        if (Density == 96)
-            QCOMPARE(Want, QRect(311, 218, 563, 524));
+        QTRY_COMPARE(OuterGeometry(&Form), Expected.Main);
 
         // Once the user has moved it, the window stays where it was put.
         Form.move(20, 30);
@@ -73,17 +74,16 @@ private slots:
 
     void AboutDialogOnTheScreen()
     {
-        // Its outer size, from a dialog shown on its own (smaller than the
-        // screen at every density here), then opened as the main window opens it.
-        QSize Outer;
+        // A dialog shown on its own has the size it keeps when the main
+        // window opens it.
         {
             TFormAbout Alone(nullptr);
             Alone.show();
             QVERIFY(QTest::qWaitForWindowExposed(&Alone));
             QCOMPARE(Alone.width(), ScreenDensity::MulDiv(256, Density, 96));
-            Outer = OuterSize(&Alone);
+            QCOMPARE(OuterSize(&Alone), Expected.About.size());
         }
-        const QRect Want = Fitted(QRect(QPoint(429, 335), Outer), Area);
+        const QRect Want = Expected.About;
         QRect Seen;
         TFormMain Form;
         Form.show();
@@ -98,10 +98,6 @@ private slots:
         });
         Form.ButtonInfo->click();
         QCOMPARE(Seen, Want);
-        if (Density == 96)
-            QCOMPARE(Want.topLeft(), QPoint(429, 335));
-        else
-            QVERIFY(Area.contains(Want));
     }
 };
 

@@ -16,7 +16,6 @@ QString OpenSslDigest(const QByteArray& Data);
 
 // The descriptor of this process that has Path open, or -1.
 int DescriptorOf(const QString& Path);
-// How many descriptors this process has open.
 // The files below the temporary folder (and any process memory file) that this process holds open.
 QStringList OpenDescriptors();
 // True when nobody else holds an flock on Path.
