@@ -31,9 +31,11 @@ fi
 # icons are SVG, and without them KDE's icon loader draws a message box's icon
 # blank.
 # And the screen reader with the accessibility bus, its Python binding and
-# the speech server (access.ScreenReaderPath).
+# the speech server (access.ScreenReaderPath). man shows the installed manual
+# page (resources.Install).
 wertspiegel_test_packages=(kwin-wayland openssl xdg-desktop-portal xdg-desktop-portal-gnome kde-style-breeze
-  kwin-style-breeze libglib2.0-bin dbus-bin python3-gi orca at-spi2-core python3-pyatspi speech-dispatcher)
+  kwin-style-breeze libglib2.0-bin dbus-bin python3-gi orca at-spi2-core python3-pyatspi speech-dispatcher
+  man-db)
 if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
   wertspiegel_test_packages+=(plasma-integration qt6-svg-plugins libkscreen-bin)
 else
