@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "CoalescedCall.h"
 #include "WertspiegelFrmProgress.h"
 #include "WaylandActivation.h"
 
@@ -123,24 +124,24 @@ private:
     // Wayland each request asks the compositor for a token.
     void BringProgressForward()
     {
-        if (!Progress || !Progress->isVisible() || ForwardPending)
-            return;
-        ForwardPending = true;
-        QTimer::singleShot(0, this, [this] {
-            ForwardPending = false;
-            if (Progress && Progress->isVisible()) {
-                Progress->raise();
-                if (!ActivateFromLastPress(Progress))
-                    Progress->activateWindow();
-            }
-        });
+        if (Progress && Progress->isVisible())
+            Forward.Request();
+    }
+
+    void BringProgressForwardNow()
+    {
+        if (Progress && Progress->isVisible()) {
+            Progress->raise();
+            if (!ActivateFromLastPress(Progress))
+                Progress->activateWindow();
+        }
     }
 
     QWidget* Window;
     THashJob& Job;
     QAbstractButton* CloseButton;
     QKeySequence CloseKey;
-    bool ForwardPending = false;
+    TCoalescedCall Forward{this, [this] { BringProgressForwardNow(); }};
 };
 
 } // namespace

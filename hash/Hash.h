@@ -23,12 +23,16 @@ public:
     virtual std::int32_t GetId() const;
     virtual std::string GetAlgorithm() const;
     virtual std::int32_t GetHashSize() const;
+    // Part of the component's contract; the program itself never calls it,
+    // only the engine's tests do.
     virtual bool SelfTest() const;
     virtual void Init();
     virtual void Final(void* Digest);
     virtual void Wipe();
     virtual void Update(const void* Buffer, std::uint32_t Size);
 
+    // Part of the contract as well, for its tests: the program feeds files
+    // through Update only.
     void UpdateString(std::string_view Str);
 
     // Published values: the setters ignore what they are given; the class's own answers win.
@@ -38,6 +42,8 @@ public:
     void SetAlgorithm(std::string_view) {}
     std::int32_t HashSize() const { return GetHashSize(); }
     void SetHashSize(std::int32_t) {}
+    // The program never calls the setters: the contract lets the three values
+    // be assigned, to no effect, and the engine's tests check just that.
 
 protected:
     bool Started = false;

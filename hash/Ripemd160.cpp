@@ -101,6 +101,14 @@ WS_INLINE void ReloadFromMemory(T (&a)[N])
 #endif
 }
 
+// The additive constants, one for each round of 16 steps, named as in the
+// algorithm's description: K for the left line, K' for the right one. Apart
+// from the zeros, the integer parts of 2^30 times the square roots (left) and
+// cube roots (right) of 2, 3, 5 and 7.
+constexpr u32 K0 = 0x00000000, K1 = 0x5A827999, K2 = 0x6ED9EBA1, K3 = 0x8F1BBCDC, K4 = 0xA953FD4E;
+constexpr u32 K0Prime = 0x50A28BE6, K1Prime = 0x5C4DD124, K2Prime = 0x6D703EF3, K3Prime = 0x7A6D76E9,
+              K4Prime = 0x00000000;
+
 // The compression function on one block. h and chain hold the same chaining
 // value: the steps start from h, which Update's loop keeps in registers from
 // one block to the next, and the closing sum reads the old value back from
@@ -126,90 +134,90 @@ WS_INLINE void CompressBlock(u32 (&h)[5], u32 (&chain)[5], std::uint8_t (&block)
     // line: message word, additive constant, rotation.
     // clang-format off
     // Round 1: left f1, right f5
-    F1(al, bl, cl, dl, el, X[ 0], 0x00000000, 11);  F5(ar, br, cr, dr, er, X[ 5], 0x50A28BE6,  8);
-    F1(el, al, bl, cl, dl, X[ 1], 0x00000000, 14);  F5(er, ar, br, cr, dr, X[14], 0x50A28BE6,  9);
-    F1(dl, el, al, bl, cl, X[ 2], 0x00000000, 15);  F5(dr, er, ar, br, cr, X[ 7], 0x50A28BE6,  9);
-    F1(cl, dl, el, al, bl, X[ 3], 0x00000000, 12);  F5(cr, dr, er, ar, br, X[ 0], 0x50A28BE6, 11);
-    F1(bl, cl, dl, el, al, X[ 4], 0x00000000,  5);  F5(br, cr, dr, er, ar, X[ 9], 0x50A28BE6, 13);
-    F1(al, bl, cl, dl, el, X[ 5], 0x00000000,  8);  F5(ar, br, cr, dr, er, X[ 2], 0x50A28BE6, 15);
-    F1(el, al, bl, cl, dl, X[ 6], 0x00000000,  7);  F5(er, ar, br, cr, dr, X[11], 0x50A28BE6, 15);
-    F1(dl, el, al, bl, cl, X[ 7], 0x00000000,  9);  F5(dr, er, ar, br, cr, X[ 4], 0x50A28BE6,  5);
-    F1(cl, dl, el, al, bl, X[ 8], 0x00000000, 11);  F5(cr, dr, er, ar, br, X[13], 0x50A28BE6,  7);
-    F1(bl, cl, dl, el, al, X[ 9], 0x00000000, 13);  F5(br, cr, dr, er, ar, X[ 6], 0x50A28BE6,  7);
-    F1(al, bl, cl, dl, el, X[10], 0x00000000, 14);  F5(ar, br, cr, dr, er, X[15], 0x50A28BE6,  8);
-    F1(el, al, bl, cl, dl, X[11], 0x00000000, 15);  F5(er, ar, br, cr, dr, X[ 8], 0x50A28BE6, 11);
-    F1(dl, el, al, bl, cl, X[12], 0x00000000,  6);  F5(dr, er, ar, br, cr, X[ 1], 0x50A28BE6, 14);
-    F1(cl, dl, el, al, bl, X[13], 0x00000000,  7);  F5(cr, dr, er, ar, br, X[10], 0x50A28BE6, 14);
-    F1(bl, cl, dl, el, al, X[14], 0x00000000,  9);  F5(br, cr, dr, er, ar, X[ 3], 0x50A28BE6, 12);
-    F1(al, bl, cl, dl, el, X[15], 0x00000000,  8);  F5(ar, br, cr, dr, er, X[12], 0x50A28BE6,  6);
+    F1(al, bl, cl, dl, el, X[ 0], K0, 11);  F5(ar, br, cr, dr, er, X[ 5], K0Prime,  8);
+    F1(el, al, bl, cl, dl, X[ 1], K0, 14);  F5(er, ar, br, cr, dr, X[14], K0Prime,  9);
+    F1(dl, el, al, bl, cl, X[ 2], K0, 15);  F5(dr, er, ar, br, cr, X[ 7], K0Prime,  9);
+    F1(cl, dl, el, al, bl, X[ 3], K0, 12);  F5(cr, dr, er, ar, br, X[ 0], K0Prime, 11);
+    F1(bl, cl, dl, el, al, X[ 4], K0,  5);  F5(br, cr, dr, er, ar, X[ 9], K0Prime, 13);
+    F1(al, bl, cl, dl, el, X[ 5], K0,  8);  F5(ar, br, cr, dr, er, X[ 2], K0Prime, 15);
+    F1(el, al, bl, cl, dl, X[ 6], K0,  7);  F5(er, ar, br, cr, dr, X[11], K0Prime, 15);
+    F1(dl, el, al, bl, cl, X[ 7], K0,  9);  F5(dr, er, ar, br, cr, X[ 4], K0Prime,  5);
+    F1(cl, dl, el, al, bl, X[ 8], K0, 11);  F5(cr, dr, er, ar, br, X[13], K0Prime,  7);
+    F1(bl, cl, dl, el, al, X[ 9], K0, 13);  F5(br, cr, dr, er, ar, X[ 6], K0Prime,  7);
+    F1(al, bl, cl, dl, el, X[10], K0, 14);  F5(ar, br, cr, dr, er, X[15], K0Prime,  8);
+    F1(el, al, bl, cl, dl, X[11], K0, 15);  F5(er, ar, br, cr, dr, X[ 8], K0Prime, 11);
+    F1(dl, el, al, bl, cl, X[12], K0,  6);  F5(dr, er, ar, br, cr, X[ 1], K0Prime, 14);
+    F1(cl, dl, el, al, bl, X[13], K0,  7);  F5(cr, dr, er, ar, br, X[10], K0Prime, 14);
+    F1(bl, cl, dl, el, al, X[14], K0,  9);  F5(br, cr, dr, er, ar, X[ 3], K0Prime, 12);
+    F1(al, bl, cl, dl, el, X[15], K0,  8);  F5(ar, br, cr, dr, er, X[12], K0Prime,  6);
     // Round 2: left f2, right f4
-    F2(el, al, bl, cl, dl, X[ 7], 0x5A827999,  7);  F4(er, ar, br, cr, dr, X[ 6], 0x5C4DD124,  9);
-    F2(dl, el, al, bl, cl, X[ 4], 0x5A827999,  6);  F4(dr, er, ar, br, cr, X[11], 0x5C4DD124, 13);
-    F2(cl, dl, el, al, bl, X[13], 0x5A827999,  8);  F4(cr, dr, er, ar, br, X[ 3], 0x5C4DD124, 15);
-    F2(bl, cl, dl, el, al, X[ 1], 0x5A827999, 13);  F4(br, cr, dr, er, ar, X[ 7], 0x5C4DD124,  7);
-    F2(al, bl, cl, dl, el, X[10], 0x5A827999, 11);  F4(ar, br, cr, dr, er, X[ 0], 0x5C4DD124, 12);
-    F2(el, al, bl, cl, dl, X[ 6], 0x5A827999,  9);  F4(er, ar, br, cr, dr, X[13], 0x5C4DD124,  8);
-    F2(dl, el, al, bl, cl, X[15], 0x5A827999,  7);  F4(dr, er, ar, br, cr, X[ 5], 0x5C4DD124,  9);
-    F2(cl, dl, el, al, bl, X[ 3], 0x5A827999, 15);  F4(cr, dr, er, ar, br, X[10], 0x5C4DD124, 11);
-    F2(bl, cl, dl, el, al, X[12], 0x5A827999,  7);  F4(br, cr, dr, er, ar, X[14], 0x5C4DD124,  7);
-    F2(al, bl, cl, dl, el, X[ 0], 0x5A827999, 12);  F4(ar, br, cr, dr, er, X[15], 0x5C4DD124,  7);
-    F2(el, al, bl, cl, dl, X[ 9], 0x5A827999, 15);  F4(er, ar, br, cr, dr, X[ 8], 0x5C4DD124, 12);
-    F2(dl, el, al, bl, cl, X[ 5], 0x5A827999,  9);  F4(dr, er, ar, br, cr, X[12], 0x5C4DD124,  7);
-    F2(cl, dl, el, al, bl, X[ 2], 0x5A827999, 11);  F4(cr, dr, er, ar, br, X[ 4], 0x5C4DD124,  6);
-    F2(bl, cl, dl, el, al, X[14], 0x5A827999,  7);  F4(br, cr, dr, er, ar, X[ 9], 0x5C4DD124, 15);
-    F2(al, bl, cl, dl, el, X[11], 0x5A827999, 13);  F4(ar, br, cr, dr, er, X[ 1], 0x5C4DD124, 13);
-    F2(el, al, bl, cl, dl, X[ 8], 0x5A827999, 12);  F4(er, ar, br, cr, dr, X[ 2], 0x5C4DD124, 11);
+    F2(el, al, bl, cl, dl, X[ 7], K1,  7);  F4(er, ar, br, cr, dr, X[ 6], K1Prime,  9);
+    F2(dl, el, al, bl, cl, X[ 4], K1,  6);  F4(dr, er, ar, br, cr, X[11], K1Prime, 13);
+    F2(cl, dl, el, al, bl, X[13], K1,  8);  F4(cr, dr, er, ar, br, X[ 3], K1Prime, 15);
+    F2(bl, cl, dl, el, al, X[ 1], K1, 13);  F4(br, cr, dr, er, ar, X[ 7], K1Prime,  7);
+    F2(al, bl, cl, dl, el, X[10], K1, 11);  F4(ar, br, cr, dr, er, X[ 0], K1Prime, 12);
+    F2(el, al, bl, cl, dl, X[ 6], K1,  9);  F4(er, ar, br, cr, dr, X[13], K1Prime,  8);
+    F2(dl, el, al, bl, cl, X[15], K1,  7);  F4(dr, er, ar, br, cr, X[ 5], K1Prime,  9);
+    F2(cl, dl, el, al, bl, X[ 3], K1, 15);  F4(cr, dr, er, ar, br, X[10], K1Prime, 11);
+    F2(bl, cl, dl, el, al, X[12], K1,  7);  F4(br, cr, dr, er, ar, X[14], K1Prime,  7);
+    F2(al, bl, cl, dl, el, X[ 0], K1, 12);  F4(ar, br, cr, dr, er, X[15], K1Prime,  7);
+    F2(el, al, bl, cl, dl, X[ 9], K1, 15);  F4(er, ar, br, cr, dr, X[ 8], K1Prime, 12);
+    F2(dl, el, al, bl, cl, X[ 5], K1,  9);  F4(dr, er, ar, br, cr, X[12], K1Prime,  7);
+    F2(cl, dl, el, al, bl, X[ 2], K1, 11);  F4(cr, dr, er, ar, br, X[ 4], K1Prime,  6);
+    F2(bl, cl, dl, el, al, X[14], K1,  7);  F4(br, cr, dr, er, ar, X[ 9], K1Prime, 15);
+    F2(al, bl, cl, dl, el, X[11], K1, 13);  F4(ar, br, cr, dr, er, X[ 1], K1Prime, 13);
+    F2(el, al, bl, cl, dl, X[ 8], K1, 12);  F4(er, ar, br, cr, dr, X[ 2], K1Prime, 11);
     // Round 3: left f3, right f3
-    F3(dl, el, al, bl, cl, X[ 3], 0x6ED9EBA1, 11);  F3(dr, er, ar, br, cr, X[15], 0x6D703EF3,  9);
-    F3(cl, dl, el, al, bl, X[10], 0x6ED9EBA1, 13);  F3(cr, dr, er, ar, br, X[ 5], 0x6D703EF3,  7);
-    F3(bl, cl, dl, el, al, X[14], 0x6ED9EBA1,  6);  F3(br, cr, dr, er, ar, X[ 1], 0x6D703EF3, 15);
-    F3(al, bl, cl, dl, el, X[ 4], 0x6ED9EBA1,  7);  F3(ar, br, cr, dr, er, X[ 3], 0x6D703EF3, 11);
-    F3(el, al, bl, cl, dl, X[ 9], 0x6ED9EBA1, 14);  F3(er, ar, br, cr, dr, X[ 7], 0x6D703EF3,  8);
-    F3(dl, el, al, bl, cl, X[15], 0x6ED9EBA1,  9);  F3(dr, er, ar, br, cr, X[14], 0x6D703EF3,  6);
-    F3(cl, dl, el, al, bl, X[ 8], 0x6ED9EBA1, 13);  F3(cr, dr, er, ar, br, X[ 6], 0x6D703EF3,  6);
-    F3(bl, cl, dl, el, al, X[ 1], 0x6ED9EBA1, 15);  F3(br, cr, dr, er, ar, X[ 9], 0x6D703EF3, 14);
-    F3(al, bl, cl, dl, el, X[ 2], 0x6ED9EBA1, 14);  F3(ar, br, cr, dr, er, X[11], 0x6D703EF3, 12);
-    F3(el, al, bl, cl, dl, X[ 7], 0x6ED9EBA1,  8);  F3(er, ar, br, cr, dr, X[ 8], 0x6D703EF3, 13);
-    F3(dl, el, al, bl, cl, X[ 0], 0x6ED9EBA1, 13);  F3(dr, er, ar, br, cr, X[12], 0x6D703EF3,  5);
-    F3(cl, dl, el, al, bl, X[ 6], 0x6ED9EBA1,  6);  F3(cr, dr, er, ar, br, X[ 2], 0x6D703EF3, 14);
-    F3(bl, cl, dl, el, al, X[13], 0x6ED9EBA1,  5);  F3(br, cr, dr, er, ar, X[10], 0x6D703EF3, 13);
-    F3(al, bl, cl, dl, el, X[11], 0x6ED9EBA1, 12);  F3(ar, br, cr, dr, er, X[ 0], 0x6D703EF3, 13);
-    F3(el, al, bl, cl, dl, X[ 5], 0x6ED9EBA1,  7);  F3(er, ar, br, cr, dr, X[ 4], 0x6D703EF3,  7);
-    F3(dl, el, al, bl, cl, X[12], 0x6ED9EBA1,  5);  F3(dr, er, ar, br, cr, X[13], 0x6D703EF3,  5);
+    F3(dl, el, al, bl, cl, X[ 3], K2, 11);  F3(dr, er, ar, br, cr, X[15], K2Prime,  9);
+    F3(cl, dl, el, al, bl, X[10], K2, 13);  F3(cr, dr, er, ar, br, X[ 5], K2Prime,  7);
+    F3(bl, cl, dl, el, al, X[14], K2,  6);  F3(br, cr, dr, er, ar, X[ 1], K2Prime, 15);
+    F3(al, bl, cl, dl, el, X[ 4], K2,  7);  F3(ar, br, cr, dr, er, X[ 3], K2Prime, 11);
+    F3(el, al, bl, cl, dl, X[ 9], K2, 14);  F3(er, ar, br, cr, dr, X[ 7], K2Prime,  8);
+    F3(dl, el, al, bl, cl, X[15], K2,  9);  F3(dr, er, ar, br, cr, X[14], K2Prime,  6);
+    F3(cl, dl, el, al, bl, X[ 8], K2, 13);  F3(cr, dr, er, ar, br, X[ 6], K2Prime,  6);
+    F3(bl, cl, dl, el, al, X[ 1], K2, 15);  F3(br, cr, dr, er, ar, X[ 9], K2Prime, 14);
+    F3(al, bl, cl, dl, el, X[ 2], K2, 14);  F3(ar, br, cr, dr, er, X[11], K2Prime, 12);
+    F3(el, al, bl, cl, dl, X[ 7], K2,  8);  F3(er, ar, br, cr, dr, X[ 8], K2Prime, 13);
+    F3(dl, el, al, bl, cl, X[ 0], K2, 13);  F3(dr, er, ar, br, cr, X[12], K2Prime,  5);
+    F3(cl, dl, el, al, bl, X[ 6], K2,  6);  F3(cr, dr, er, ar, br, X[ 2], K2Prime, 14);
+    F3(bl, cl, dl, el, al, X[13], K2,  5);  F3(br, cr, dr, er, ar, X[10], K2Prime, 13);
+    F3(al, bl, cl, dl, el, X[11], K2, 12);  F3(ar, br, cr, dr, er, X[ 0], K2Prime, 13);
+    F3(el, al, bl, cl, dl, X[ 5], K2,  7);  F3(er, ar, br, cr, dr, X[ 4], K2Prime,  7);
+    F3(dl, el, al, bl, cl, X[12], K2,  5);  F3(dr, er, ar, br, cr, X[13], K2Prime,  5);
     // Round 4: left f4, right f2
-    F4(cl, dl, el, al, bl, X[ 1], 0x8F1BBCDC, 11);  F2(cr, dr, er, ar, br, X[ 8], 0x7A6D76E9, 15);
-    F4(bl, cl, dl, el, al, X[ 9], 0x8F1BBCDC, 12);  F2(br, cr, dr, er, ar, X[ 6], 0x7A6D76E9,  5);
-    F4(al, bl, cl, dl, el, X[11], 0x8F1BBCDC, 14);  F2(ar, br, cr, dr, er, X[ 4], 0x7A6D76E9,  8);
-    F4(el, al, bl, cl, dl, X[10], 0x8F1BBCDC, 15);  F2(er, ar, br, cr, dr, X[ 1], 0x7A6D76E9, 11);
-    F4(dl, el, al, bl, cl, X[ 0], 0x8F1BBCDC, 14);  F2(dr, er, ar, br, cr, X[ 3], 0x7A6D76E9, 14);
-    F4(cl, dl, el, al, bl, X[ 8], 0x8F1BBCDC, 15);  F2(cr, dr, er, ar, br, X[11], 0x7A6D76E9, 14);
-    F4(bl, cl, dl, el, al, X[12], 0x8F1BBCDC,  9);  F2(br, cr, dr, er, ar, X[15], 0x7A6D76E9,  6);
-    F4(al, bl, cl, dl, el, X[ 4], 0x8F1BBCDC,  8);  F2(ar, br, cr, dr, er, X[ 0], 0x7A6D76E9, 14);
-    F4(el, al, bl, cl, dl, X[13], 0x8F1BBCDC,  9);  F2(er, ar, br, cr, dr, X[ 5], 0x7A6D76E9,  6);
-    F4(dl, el, al, bl, cl, X[ 3], 0x8F1BBCDC, 14);  F2(dr, er, ar, br, cr, X[12], 0x7A6D76E9,  9);
-    F4(cl, dl, el, al, bl, X[ 7], 0x8F1BBCDC,  5);  F2(cr, dr, er, ar, br, X[ 2], 0x7A6D76E9, 12);
-    F4(bl, cl, dl, el, al, X[15], 0x8F1BBCDC,  6);  F2(br, cr, dr, er, ar, X[13], 0x7A6D76E9,  9);
-    F4(al, bl, cl, dl, el, X[14], 0x8F1BBCDC,  8);  F2(ar, br, cr, dr, er, X[ 9], 0x7A6D76E9, 12);
-    F4(el, al, bl, cl, dl, X[ 5], 0x8F1BBCDC,  6);  F2(er, ar, br, cr, dr, X[ 7], 0x7A6D76E9,  5);
-    F4(dl, el, al, bl, cl, X[ 6], 0x8F1BBCDC,  5);  F2(dr, er, ar, br, cr, X[10], 0x7A6D76E9, 15);
-    F4(cl, dl, el, al, bl, X[ 2], 0x8F1BBCDC, 12);  F2(cr, dr, er, ar, br, X[14], 0x7A6D76E9,  8);
+    F4(cl, dl, el, al, bl, X[ 1], K3, 11);  F2(cr, dr, er, ar, br, X[ 8], K3Prime, 15);
+    F4(bl, cl, dl, el, al, X[ 9], K3, 12);  F2(br, cr, dr, er, ar, X[ 6], K3Prime,  5);
+    F4(al, bl, cl, dl, el, X[11], K3, 14);  F2(ar, br, cr, dr, er, X[ 4], K3Prime,  8);
+    F4(el, al, bl, cl, dl, X[10], K3, 15);  F2(er, ar, br, cr, dr, X[ 1], K3Prime, 11);
+    F4(dl, el, al, bl, cl, X[ 0], K3, 14);  F2(dr, er, ar, br, cr, X[ 3], K3Prime, 14);
+    F4(cl, dl, el, al, bl, X[ 8], K3, 15);  F2(cr, dr, er, ar, br, X[11], K3Prime, 14);
+    F4(bl, cl, dl, el, al, X[12], K3,  9);  F2(br, cr, dr, er, ar, X[15], K3Prime,  6);
+    F4(al, bl, cl, dl, el, X[ 4], K3,  8);  F2(ar, br, cr, dr, er, X[ 0], K3Prime, 14);
+    F4(el, al, bl, cl, dl, X[13], K3,  9);  F2(er, ar, br, cr, dr, X[ 5], K3Prime,  6);
+    F4(dl, el, al, bl, cl, X[ 3], K3, 14);  F2(dr, er, ar, br, cr, X[12], K3Prime,  9);
+    F4(cl, dl, el, al, bl, X[ 7], K3,  5);  F2(cr, dr, er, ar, br, X[ 2], K3Prime, 12);
+    F4(bl, cl, dl, el, al, X[15], K3,  6);  F2(br, cr, dr, er, ar, X[13], K3Prime,  9);
+    F4(al, bl, cl, dl, el, X[14], K3,  8);  F2(ar, br, cr, dr, er, X[ 9], K3Prime, 12);
+    F4(el, al, bl, cl, dl, X[ 5], K3,  6);  F2(er, ar, br, cr, dr, X[ 7], K3Prime,  5);
+    F4(dl, el, al, bl, cl, X[ 6], K3,  5);  F2(dr, er, ar, br, cr, X[10], K3Prime, 15);
+    F4(cl, dl, el, al, bl, X[ 2], K3, 12);  F2(cr, dr, er, ar, br, X[14], K3Prime,  8);
     // Round 5: left f5, right f1
-    F5(bl, cl, dl, el, al, X[ 4], 0xA953FD4E,  9);  F1(br, cr, dr, er, ar, X[12], 0x00000000,  8);
-    F5(al, bl, cl, dl, el, X[ 0], 0xA953FD4E, 15);  F1(ar, br, cr, dr, er, X[15], 0x00000000,  5);
-    F5(el, al, bl, cl, dl, X[ 5], 0xA953FD4E,  5);  F1(er, ar, br, cr, dr, X[10], 0x00000000, 12);
-    F5(dl, el, al, bl, cl, X[ 9], 0xA953FD4E, 11);  F1(dr, er, ar, br, cr, X[ 4], 0x00000000,  9);
-    F5(cl, dl, el, al, bl, X[ 7], 0xA953FD4E,  6);  F1(cr, dr, er, ar, br, X[ 1], 0x00000000, 12);
-    F5(bl, cl, dl, el, al, X[12], 0xA953FD4E,  8);  F1(br, cr, dr, er, ar, X[ 5], 0x00000000,  5);
-    F5(al, bl, cl, dl, el, X[ 2], 0xA953FD4E, 13);  F1(ar, br, cr, dr, er, X[ 8], 0x00000000, 14);
-    F5(el, al, bl, cl, dl, X[10], 0xA953FD4E, 12);  F1(er, ar, br, cr, dr, X[ 7], 0x00000000,  6);
-    F5(dl, el, al, bl, cl, X[14], 0xA953FD4E,  5);  F1(dr, er, ar, br, cr, X[ 6], 0x00000000,  8);
-    F5(cl, dl, el, al, bl, X[ 1], 0xA953FD4E, 12);  F1(cr, dr, er, ar, br, X[ 2], 0x00000000, 13);
-    F5(bl, cl, dl, el, al, X[ 3], 0xA953FD4E, 13);  F1(br, cr, dr, er, ar, X[13], 0x00000000,  6);
-    F5(al, bl, cl, dl, el, X[ 8], 0xA953FD4E, 14);  F1(ar, br, cr, dr, er, X[14], 0x00000000,  5);
-    F5(el, al, bl, cl, dl, X[11], 0xA953FD4E, 11);  F1(er, ar, br, cr, dr, X[ 0], 0x00000000, 15);
-    F5(dl, el, al, bl, cl, X[ 6], 0xA953FD4E,  8);  F1(dr, er, ar, br, cr, X[ 3], 0x00000000, 13);
-    F5(cl, dl, el, al, bl, X[15], 0xA953FD4E,  5);  F1(cr, dr, er, ar, br, X[ 9], 0x00000000, 11);
-    F5(bl, cl, dl, el, al, X[13], 0xA953FD4E,  6);  F1(br, cr, dr, er, ar, X[11], 0x00000000, 11);
+    F5(bl, cl, dl, el, al, X[ 4], K4,  9);  F1(br, cr, dr, er, ar, X[12], K4Prime,  8);
+    F5(al, bl, cl, dl, el, X[ 0], K4, 15);  F1(ar, br, cr, dr, er, X[15], K4Prime,  5);
+    F5(el, al, bl, cl, dl, X[ 5], K4,  5);  F1(er, ar, br, cr, dr, X[10], K4Prime, 12);
+    F5(dl, el, al, bl, cl, X[ 9], K4, 11);  F1(dr, er, ar, br, cr, X[ 4], K4Prime,  9);
+    F5(cl, dl, el, al, bl, X[ 7], K4,  6);  F1(cr, dr, er, ar, br, X[ 1], K4Prime, 12);
+    F5(bl, cl, dl, el, al, X[12], K4,  8);  F1(br, cr, dr, er, ar, X[ 5], K4Prime,  5);
+    F5(al, bl, cl, dl, el, X[ 2], K4, 13);  F1(ar, br, cr, dr, er, X[ 8], K4Prime, 14);
+    F5(el, al, bl, cl, dl, X[10], K4, 12);  F1(er, ar, br, cr, dr, X[ 7], K4Prime,  6);
+    F5(dl, el, al, bl, cl, X[14], K4,  5);  F1(dr, er, ar, br, cr, X[ 6], K4Prime,  8);
+    F5(cl, dl, el, al, bl, X[ 1], K4, 12);  F1(cr, dr, er, ar, br, X[ 2], K4Prime, 13);
+    F5(bl, cl, dl, el, al, X[ 3], K4, 13);  F1(br, cr, dr, er, ar, X[13], K4Prime,  6);
+    F5(al, bl, cl, dl, el, X[ 8], K4, 14);  F1(ar, br, cr, dr, er, X[14], K4Prime,  5);
+    F5(el, al, bl, cl, dl, X[11], K4, 11);  F1(er, ar, br, cr, dr, X[ 0], K4Prime, 15);
+    F5(dl, el, al, bl, cl, X[ 6], K4,  8);  F1(dr, er, ar, br, cr, X[ 3], K4Prime, 13);
+    F5(cl, dl, el, al, bl, X[15], K4,  5);  F1(cr, dr, er, ar, br, X[ 9], K4Prime, 11);
+    F5(bl, cl, dl, el, al, X[13], K4,  6);  F1(br, cr, dr, er, ar, X[11], K4Prime, 11);
     // clang-format on
 
     h[0] = chain[1] + cl + dr;

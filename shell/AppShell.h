@@ -6,6 +6,7 @@
 // window frame (OuterSize.cpp, with the frame per windowing system behind
 // WindowFrame.h), windows of fixed size kept so (KeepFromMaximising.cpp) and
 // the keys kept with the window that blocks the others (BlockerInFront.cpp).
+#include <QMargins>
 #include <QMessageBox>
 #include <QObject>
 #include <QRect>
@@ -68,6 +69,11 @@ void SetOuterMaximumSize(QWidget* Window, QSize Size);
 // the window would not lie wholly on the screen's available area there, it moves
 // just enough to do so, and is made no larger than that area.
 void SetOuterPlace(QWidget* Window, QPoint Position);
+// The frame around Inner that makes Outer: each side's distance between the two.
+QMargins FrameBetween(const QRect& Inner, const QRect& Outer);
+
+// Whether the window is of fixed size: its minimum and maximum size are equal.
+bool HasFixedSize(const QWidget* Window);
 
 // A window of fixed size (minimum and maximum size equal) that is maximised or
 // made full-screen all the same goes back at once to its size and place. Qt's

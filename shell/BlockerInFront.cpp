@@ -1,10 +1,10 @@
 // The window that blocks the others keeps the keys.
 #include "AppShell.h"
 #include "AttachedHelper.h"
+#include "CoalescedCall.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include "WaylandActivation.h"
@@ -33,7 +33,7 @@ public:
         App.installEventFilter(this);
         // A click on a blocked window that already has the keys activates
         // nothing new (mutter, after it minimised the blocking one).
-        WatchButtonPresses(App, [this] { Schedule(); });
+        WatchButtonPresses(App, [this] { Forward.Request(); });
     }
 
 protected:
@@ -42,22 +42,11 @@ protected:
         // Every child of the window gets the activation too: one request per turn.
         if (Event->type() == QEvent::WindowActivate && Watched->isWidgetType()
             && static_cast<QWidget*>(Watched)->isWindow())
-            Schedule();
+            Forward.Request();
         return false;
     }
 
 private:
-    void Schedule()
-    {
-        if (Pending)
-            return;
-        Pending = true;
-        QTimer::singleShot(0, this, [this] {
-            Pending = false;
-            BringBlockerForward();
-        });
-    }
-
     static void BringBlockerForward()
     {
         QWidget* Blocker = QApplication::activeModalWidget();
@@ -69,7 +58,7 @@ private:
             Blocker->activateWindow();
     }
 
-    bool Pending = false;
+    TCoalescedCall Forward{this, &TBlockerInFront::BringBlockerForward};
 };
 
 } // namespace

@@ -55,7 +55,7 @@ protected:
     }
 
 private:
-    bool Fixed() const { return Target->minimumSize() == Target->maximumSize(); }
+    bool Fixed() const { return HasFixedSize(Target); }
 
     void Undo()
     {

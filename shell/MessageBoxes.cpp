@@ -15,10 +15,7 @@ QMargins FrameOf(const QWidget* Owner)
 {
     if (!Owner)
         return {};
-    const QRect Outer = OuterGeometry(Owner);
-    const QRect Inner = Owner->geometry();
-    return {Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
-            Outer.bottom() - Inner.bottom()};
+    return FrameBetween(Owner->geometry(), OuterGeometry(Owner));
 }
 
 // A message box that knows its owner. Qt centres a dialog with a parent over
@@ -52,9 +49,7 @@ private:
             return;
         const QRect Area = Screen->availableGeometry();
         // The frame as Qt knows it already, or as the owner has it.
-        const QRect Inner = geometry(), Outer = frameGeometry();
-        QMargins Frame(Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
-                       Outer.bottom() - Inner.bottom());
+        QMargins Frame = FrameBetween(geometry(), frameGeometry());
         if (Frame.isNull())
             Frame = FrameOf(Owner);
         const QSize Whole = size().grownBy(Frame);

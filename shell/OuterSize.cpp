@@ -2,6 +2,7 @@
 // as the window manager reports it (WindowFrame.h).
 #include "AppShell.h"
 #include "AttachedHelper.h"
+#include "CoalescedCall.h"
 #include "WindowFrame.h"
 
 #include <QAbstractNativeEventFilter>
@@ -141,19 +142,15 @@ private:
         return QtFrameMarginsFinal() && Handle && Handle->handle();
     }
 
-    void CheckLater()
+    void CheckLater() { FrameCheck.Request(); }
+
+    void CheckFrame()
     {
-        if (CheckPending)
+        if (!Target)
             return;
-        CheckPending = true;
-        QMetaObject::invokeMethod(this, [this] {
-            CheckPending = false;
-            if (!Target)
-                return;
-            const QMargins Now = Margins();
-            if (Now != Used)
-                Apply(Now);
-        }, Qt::QueuedConnection);
+        const QMargins Now = Margins();
+        if (Now != Used)
+            Apply(Now);
     }
 
     // A platform that maximises without regard to the window's maximum (the
@@ -197,7 +194,7 @@ private:
             return;
         // A window of fixed size keeps it, whatever size a platform gave it on
         // its way to full screen before it reported the state.
-        QSize Inner = Target->minimumSize() == Target->maximumSize() ? Target->minimumSize() : Before;
+        QSize Inner = HasFixedSize(Target) ? Target->minimumSize() : Before;
         // Only while the user has not resized the window since we sized it
         // with its final frame. Before that a different size is no resize of
         // the user's, who can only resize a framed window: on X11 the window
@@ -227,7 +224,7 @@ private:
             Wanted.moveTop(std::clamp(Wanted.top(), Area.top(), Area.bottom() + 1 - Wanted.height()));
             Inner = Shrink(Wanted.size(), Margins);
             // A window of fixed size (the About dialog) keeps its size fixed.
-            if (Target->minimumSize() == Target->maximumSize())
+            if (HasFixedSize(Target))
                 Target->setFixedSize(Inner);
             else if (!Target->minimumSize().isNull())
                 Target->setMinimumSize(Target->minimumSize().boundedTo(Inner));
@@ -247,7 +244,7 @@ private:
     QMargins Used;
     bool MovedByUser = false;
     bool SizedWithFinalFrame = false;
-    bool CheckPending = false;
+    TCoalescedCall FrameCheck{this, [this] { CheckFrame(); }};
 };
 
 } // namespace
@@ -259,6 +256,17 @@ QRect OuterGeometry(const QWidget* Window)
     if (const std::optional<QMargins> Frame = WindowManagerFrame(Window))
         return Window->geometry().marginsAdded(*Frame);
     return Window->geometry().marginsAdded(VisibleQtFrame(Window->windowHandle()));
+}
+
+QMargins FrameBetween(const QRect& Inner, const QRect& Outer)
+{
+    return {Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+            Outer.bottom() - Inner.bottom()};
+}
+
+bool HasFixedSize(const QWidget* Window)
+{
+    return Window->minimumSize() == Window->maximumSize();
 }
 
 QSize OuterSize(const QWidget* Window)

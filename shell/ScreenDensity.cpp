@@ -1,5 +1,6 @@
 #include "ScreenDensity.h"
 #include "AttachedHelper.h"
+#include "CoalescedCall.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -221,23 +222,19 @@ private:
         CheckLater();
     }
 
-    void CheckLater()
+    void CheckLater() { DensityCheck.Request(); }
+
+    void CheckDensity()
     {
-        if (CheckPending)
+        if (!Target || !Hooked)
             return;
-        CheckPending = true;
-        QMetaObject::invokeMethod(this, [this] {
-            CheckPending = false;
-            if (!Target || !Hooked)
-                return;
-            const int Density = ScreenPixelsPerInch(Hooked->screen());
-            const qreal Ratio = Target->devicePixelRatioF();
-            if (Density == Told && Ratio == ToldRatio)
-                return;
-            Told = Density;
-            ToldRatio = Ratio;
-            Rescale(Density);
-        }, Qt::QueuedConnection);
+        const int Density = ScreenPixelsPerInch(Hooked->screen());
+        const qreal Ratio = Target->devicePixelRatioF();
+        if (Density == Told && Ratio == ToldRatio)
+            return;
+        Told = Density;
+        ToldRatio = Ratio;
+        Rescale(Density);
     }
 
     QPointer<QWidget> Target;
@@ -246,7 +243,7 @@ private:
     int Told;
     qreal ToldRatio;
     std::function<void(int)> Rescale;
-    bool CheckPending = false;
+    TCoalescedCall DensityCheck{this, [this] { CheckDensity(); }};
 };
 
 }  // namespace
@@ -262,13 +259,11 @@ void ApplyLayoutFonts(QWidget* Window)
     TLayoutRecord::Of(Window);
 }
 
-TScaleOutcome ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout, int Density)
+void ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout, int Density)
 {
-    TScaleOutcome Outcome;
-    Outcome.Density = Density;
     TLayoutRecord* Record = TLayoutRecord::Of(Window);
     if (Density == LayoutDensity && !Record->ScaledAway)
-        return Outcome;
+        return;
 
     // A font given in points has been converted with the screen's density by
     // Qt already; only pixel heights are scaled here.
@@ -317,8 +312,6 @@ TScaleOutcome ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout
                        MulDiv(Record->WindowSize.height(), Numerator, Denominator));
     }
     Record->ScaledAway = Density != LayoutDensity;
-    Outcome.ControlsScaled = true;
-    return Outcome;
 }
 
 void FollowScreenDensity(QWidget* Window, int BuiltFor, std::function<void(int Density)> Rescale)

@@ -52,11 +52,6 @@ struct TLayoutMetrics {
     bool StoresInnerSize;  // the layout's window size is its inner (client) size
 };
 
-struct TScaleOutcome {
-    int Density = LayoutDensity;  // the density the window was built for
-    bool ControlsScaled = false;  // step 2 ran
-};
-
 // number * numerator / denominator with a 64-bit intermediate, rounded to the
 // nearest integer with halves away from zero; -1 when denominator is 0 or the
 // result does not fit an int.
@@ -81,7 +76,7 @@ void ApplyLayoutFonts(QWidget* Window);
 // Scales `Window` from its layout, at LayoutDensity, to `Density` (steps 1
 // and 2 above) and records `Density` as the window's pixels per inch. Does
 // nothing at LayoutDensity to a window that was never scaled to another.
-TScaleOutcome ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout, int Density);
+void ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout, int Density);
 
 // Calls `Rescale` with the density of the window's screen whenever that
 // density or the window's device pixel ratio differs from the last it was

@@ -105,6 +105,27 @@ INSTANTIATE_TEST_SUITE_P(
               Users}),
     [](const ::testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });
 
+// The frame between a window's client rectangle and its outer one, each side
+// on its own: a frame of four different widths shows a side taken for another.
+TEST(FrameBetween, GivesEachSidesWidth)
+{
+    EXPECT_EQ(FrameBetween(QRect(104, 230, 300, 200), QRect(100, 200, 310, 237)), QMargins(4, 30, 6, 7));
+    EXPECT_EQ(FrameBetween(QRect(10, 20, 300, 200), QRect(10, 20, 300, 200)), QMargins());
+}
+
+TEST(HasFixedSize, OnlyWhenMinimumAndMaximumAreEqual)
+{
+    QWidget Window;
+    EXPECT_FALSE(HasFixedSize(&Window));
+    Window.setFixedSize(300, 200);
+    EXPECT_TRUE(HasFixedSize(&Window));
+    Window.setMaximumWidth(301);
+    EXPECT_FALSE(HasFixedSize(&Window));
+    Window.setFixedSize(300, 200);
+    Window.setMinimumHeight(199);
+    EXPECT_FALSE(HasFixedSize(&Window));
+}
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -104,8 +104,7 @@ TEST_F(DensityLayer, LayoutFontsAreAppliedInPixels)
 
 TEST_F(DensityLayer, LeavesTheLayoutAloneAtItsOwnDensity)
 {
-    const TScaleOutcome outcome = ScaleToScreenDensity(window.get(), {true}, 96);
-    EXPECT_FALSE(outcome.ControlsScaled);
+    ScaleToScreenDensity(window.get(), {true}, 96);
     EXPECT_EQ(window->font().pixelSize(), WindowFont);
     EXPECT_EQ(window->size(), QSize(200, 150));
     EXPECT_EQ(right->geometry(), QRect(51, 30, 40, 21));
@@ -120,12 +119,11 @@ class DensityLayerAt : public DensityLayer, public ::testing::WithParamInterface
 TEST_P(DensityLayerAt, ScalesFontThenControlsByTheDensityRatio)
 {
     const int density = GetParam();
-    const TScaleOutcome outcome = ScaleToScreenDensity(window.get(), {true}, density);
+    ScaleToScreenDensity(window.get(), {true}, density);
     const int h = density, stored = 96;
 
     const int windowFont = scaled(WindowFont, density, 96);
     EXPECT_EQ(window->font().pixelSize(), windowFont);
-    ASSERT_TRUE(outcome.ControlsScaled);
     EXPECT_EQ(WindowPixelsPerInch(window.get()), density);
 
     // Edges are scaled, so touching controls still touch and a filling one fills.
@@ -177,8 +175,7 @@ TEST(DensityLayerScrolling, LeavesQtsOwnPlacingAloneAndScalesTheContentExtent)
     const QRect areaBefore = area->geometry();
     const QRect barBefore = area->verticalScrollBar()->geometry();
 
-    const TScaleOutcome outcome = ScaleToScreenDensity(&window, {false}, 144);
-    ASSERT_TRUE(outcome.ControlsScaled);
+    ScaleToScreenDensity(&window, {false}, 144);
     const int h = 144, stored = 96;
     EXPECT_EQ(area->geometry(), areaBefore);
     EXPECT_EQ(area->verticalScrollBar()->geometry(), barBefore);
