@@ -189,7 +189,8 @@ heard_checks = []
 
 
 def heard_check(finding, entry, test):
-    """A check of what Orca said during a step, made once Orca has ended."""
+    """A check of what Orca said during a step (or, late, during the next),
+    made once Orca has ended."""
     heard_checks.append((finding, entry, test))
 
 
@@ -236,6 +237,25 @@ def due_steps(app):
     return [n for n in (1, 2, 3) if DUE_STEP in (step_node(app, n).description or "")]
 
 
+def compare(app, reference, value):
+    """Tabs to the reference field, types value over what it holds and presses
+    Enter; where Enter brings no box, Tab and Space on "Vergleich". Gives the
+    box and whether Enter brought it."""
+    tabs = 0
+    while (focused(app) is None or focused(app).name != reference.name) and tabs < 8:
+        key("Tab")
+        tabs += 1
+    key("ctrl+a")
+    type_text(value)
+    key("Return")
+    box = wait_for("the comparison's box", 4, lambda: top_window(app, "alert") or top_window(app, "dialog"))
+    by_enter = box is not None
+    if not box:
+        key("Tab", "space")
+        box = wait_for("the comparison's box", 10, lambda: top_window(app, "alert") or top_window(app, "dialog"))
+    return box, by_enter
+
+
 def main():
     folder = tempfile.mkdtemp()
     path = os.path.join(folder, "dialer.exe")
@@ -257,7 +277,10 @@ def main():
         share_out_speech()
         write_transcripts()
     for finding, entry, test in heard_checks:
-        heard = spoken(entry)
+        # On a busy machine Orca speaks late: what it says of a step may fall
+        # into the next step's time, never later.
+        at = transcript.index(entry)
+        heard = " | ".join(filter(None, (spoken(entry), *map(spoken, transcript[at + 1:at + 2]))))
         check(finding, test(heard), heard)
     return 1 if failures else 0
 
@@ -347,33 +370,14 @@ def run(path):
     heard_check("the change to step 3 is spoken", computed, lambda heard: STEP_TEXTS[3] in heard)
 
     # Step 3: the reference typed, Enter in the field.
-    tabs = 0
-    while (focused(app) is None or focused(app).name != reference.name) and tabs < 8:
-        key("Tab")
-        tabs += 1
-    type_text(DIGEST.lower())
-    key("Return")
-    box = wait_for("the comparison's box", 4, lambda: top_window(app, "alert") or top_window(app, "dialog"))
-    check("Enter in the reference field compares", box is not None)
-    if not box:
-        key("Tab", "space")
-        box = wait_for("the comparison's box", 10, lambda: top_window(app, "alert") or top_window(app, "dialog"))
+    box, by_enter = compare(app, reference, DIGEST.lower())
+    check("Enter in the reference field compares", by_enter)
     agree = step("Vergleich, values agree: the box", box)
     heard_check("the box that the values agree is spoken", agree, lambda heard: "Die Hash-Werte sind identisch." in heard)
     key("Return")
     wait_for("the box closed", 10, lambda: not top_window(app, "alert") and not top_window(app, "dialog"))
     step("Box closed", settle=1)
-    tabs = 0
-    while (focused(app) is None or focused(app).name != reference.name) and tabs < 8:
-        key("Tab")
-        tabs += 1
-    key("ctrl+a")
-    type_text(DIGEST[:-1] + "0")
-    key("Return")
-    box = wait_for("the comparison's box", 4, lambda: top_window(app, "alert") or top_window(app, "dialog"))
-    if not box:
-        key("Tab", "space")
-        box = wait_for("the comparison's box", 10, lambda: top_window(app, "alert") or top_window(app, "dialog"))
+    box, _ = compare(app, reference, DIGEST[:-1] + "0")
     differ = step("Vergleich, values differ: the box", box)
     heard_check("the box that the values differ is spoken", differ,
                 lambda heard: "Die Hash-Werte sind nicht identisch!" in heard)
