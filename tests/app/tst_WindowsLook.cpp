@@ -123,8 +123,14 @@ private:
             return;
         Texts.push_back(Text(Form, Form->Memo1, DigestShown ? TMeant::Read : TMeant::Faded,
                              DigestShown ? WindowText() : SchemeColours::SubduedExplanation(QApplication::palette())));
+        // With Wine's theme off for a contrast theme's colours, the Vista style
+        // asks that theme for the group box title's colour, in vain, and draws it
+        // in whatever the failed call left (#FF6F00 here); a contrast theme on
+        // Windows is a theme, which gives the title its colour.
+        if (!ContrastColours)
+            Texts.push_back(Text(Form, Form->GroupBox1, TMeant::Read));
         for (const QWidget* Control : std::initializer_list<const QWidget*>{
-                 Form->GroupBox1, Form->Label1, Form->Label2, Form->ButtonOpenEXE, Form->ButtonClose, Form->ButtonInfo})
+                 Form->Label1, Form->Label2, Form->ButtonOpenEXE, Form->ButtonClose, Form->ButtonInfo})
             Texts.push_back(Text(Form, Control, TMeant::Read));
         for (const QPushButton* Button : {Form->ButtonHash, Form->ButtonVergleich})
             Texts.push_back(Text(Form, Button, Button->isEnabled() ? TMeant::Read : TMeant::Faded));
