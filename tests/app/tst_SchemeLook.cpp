@@ -169,7 +169,7 @@ private:
     static void AddSchemes()
     {
         QTest::addColumn<QPalette>("Scheme");
-        // Whether Fusion, the style here, can frame a field in the scheme.
+        // Whether the fields' frames are measured in the scheme.
         QTest::addColumn<bool>("Framed");
         QTest::newRow("desktop") << QApplication::palette() << true;
         for (const TScheme& Scheme : Schemes)
@@ -177,7 +177,7 @@ private:
         QTest::newRow("adwaita-dark") << SchemeColours::AdwaitaDarkPalette() << true;
         // Fusion frames a field a little darker than the window, which on
         // Windows' dark contrast themes leaves next to nothing; Windows draws
-        // with its own styles, whose frames the look test under Wine measures.
+        // with its own styles.
         for (const THighContrast& Theme : HighContrasts)
             QTest::newRow(Theme.Tag) << PaletteOf(Theme) << !SchemeColours::IsDark(PaletteOf(Theme));
     }
