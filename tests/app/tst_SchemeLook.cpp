@@ -93,6 +93,48 @@ const TScheme Schemes[] = {
       {0xffffff, 0xffffff}}},
 };
 
+// Windows' contrast themes by the system colours Qt's Windows theme reads
+// (GetSysColor) while a high-contrast theme is on: Windows 11's Aquatic, Desert,
+// Dusk and Night sky ("Wasser", "Wüste", "Dämmerung", "Nachthimmel") and
+// Windows 10's "Kontrast Schwarz" and "Kontrast Weiß", as Windows' settings
+// show their background, text, disabled text, selection and button colours.
+struct THighContrast {
+    const char* Tag;
+    QRgb Window, WindowText, GrayText, Highlight, HighlightText, ButtonText, ButtonFace;
+};
+
+const THighContrast HighContrasts[] = {
+    {"windows-aquatic", 0x202020, 0xffffff, 0xa6a6a6, 0x8ee3f0, 0x263b50, 0xffffff, 0x202020},
+    {"windows-desert", 0xfffaef, 0x3d3d3d, 0x676767, 0x903909, 0xfff5e3, 0x202020, 0xfffaef},
+    {"windows-dusk", 0x2d3236, 0xffffff, 0xa6a6a6, 0xa1bfde, 0x212d3b, 0xb6f6f0, 0x2d3236},
+    {"windows-night-sky", 0x000000, 0xffffff, 0xd6b4fd, 0xd6b4fd, 0x2b2b2b, 0xffee32, 0x000000},
+    {"windows10-kontrast-schwarz", 0x000000, 0xffffff, 0x3ff23f, 0x1aebff, 0x000000, 0xffffff, 0x000000},
+    {"windows10-kontrast-weiss", 0xffffff, 0x000000, 0x600000, 0x37006e, 0xffffff, 0x000000, 0xffffff},
+};
+
+// The palette Qt 6.8's Windows theme builds from them in high contrast: the
+// light one, its window in the window colour, disabled texts in GrayText on a
+// button face one and a half times darker, an inactive window's text in
+// GrayText too. The themes draw their edges in the text colour.
+QPalette PaletteOf(const THighContrast& Theme)
+{
+    const QColor Window = QColor::fromRgb(Theme.Window), Text = QColor::fromRgb(Theme.WindowText);
+    const QColor Face = QColor::fromRgb(Theme.ButtonFace), Gray = QColor::fromRgb(Theme.GrayText);
+    const QColor Edge = QColor::fromRgb(Theme.ButtonText);
+    QPalette Palette(Text, Face, Edge, Edge, Face.darker(150), Text, Edge, Window, Window);
+    Palette.setColor(QPalette::ButtonText, QColor::fromRgb(Theme.ButtonText));
+    Palette.setColor(QPalette::Midlight, Edge);
+    Palette.setColor(QPalette::Shadow, Edge);
+    Palette.setColor(QPalette::Highlight, QColor::fromRgb(Theme.Highlight));
+    Palette.setColor(QPalette::HighlightedText, QColor::fromRgb(Theme.HighlightText));
+    Palette.setColor(QPalette::Inactive, QPalette::WindowText, Gray);
+    for (const QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        Palette.setColor(QPalette::Disabled, Role, Gray);
+    Palette.setColor(QPalette::Disabled, QPalette::Button, Face.darker(150));
+    Palette.setColor(QPalette::Disabled, QPalette::Base, Window);
+    return Palette;
+}
+
 QPalette PaletteOf(const TScheme& Scheme)
 {
     QPalette Palette;
@@ -127,10 +169,17 @@ private:
     static void AddSchemes()
     {
         QTest::addColumn<QPalette>("Scheme");
-        QTest::newRow("desktop") << QApplication::palette();
+        // Whether the fields' frames are measured in the scheme.
+        QTest::addColumn<bool>("Framed");
+        QTest::newRow("desktop") << QApplication::palette() << true;
         for (const TScheme& Scheme : Schemes)
-            QTest::newRow(Scheme.Tag) << PaletteOf(Scheme);
-        QTest::newRow("adwaita-dark") << SchemeColours::AdwaitaDarkPalette();
+            QTest::newRow(Scheme.Tag) << PaletteOf(Scheme) << true;
+        QTest::newRow("adwaita-dark") << SchemeColours::AdwaitaDarkPalette() << true;
+        // Fusion frames a field a little darker than the window, which on
+        // Windows' dark contrast themes leaves next to nothing; Windows draws
+        // with its own styles.
+        for (const THighContrast& Theme : HighContrasts)
+            QTest::newRow(Theme.Tag) << PaletteOf(Theme) << !SchemeColours::IsDark(PaletteOf(Theme));
     }
 
     // The desktop switches to the scheme while the window is open.
@@ -140,7 +189,7 @@ private:
         QTRY_COMPARE(Form->palette().color(QPalette::Button), Scheme.color(QPalette::Button));
     }
 
-    void CheckMainWindow(const QString& Name)
+    void CheckMainWindow(const QString& Name, bool Framed)
     {
         // The focus in the reference field, where it marks no button.
         const QImage Picture = GrabMainWindow(Form->EditWebHash, Name);
@@ -194,6 +243,8 @@ private:
         }
 
         for (const QLineEdit* Field : {Form->Edit1, Form->EditWebHash}) {
+            if (!Framed)
+                break;
             const double Frame = FrameOf(Picture, QRect(Field->mapTo(Form, QPoint()), Field->size()));
             qInfo("%s %s: frame stands out %.2f", qPrintable(Name), qPrintable(Field->objectName()), Frame);
             QVERIFY2(Frame >= FrameContrast, qPrintable(Field->objectName()));
@@ -232,11 +283,12 @@ private slots:
     void MainWindowAsDrawn()
     {
         QFETCH(QPalette, Scheme);
+        QFETCH(bool, Framed);
         SwitchTo(Scheme);
         const QString Tag = QLatin1String(QTest::currentDataTag());
         for (const TState State : {TState::Start, TState::Chosen, TState::Digest}) {
             Reach(State);
-            CheckMainWindow(Tag + QStringLiteral("-") + QString::number(int(State)));
+            CheckMainWindow(Tag + QStringLiteral("-") + QString::number(int(State)), Framed);
             if (QTest::currentTestFailed())
                 return;
         }

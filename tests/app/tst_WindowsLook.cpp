@@ -8,6 +8,9 @@
 //
 // WERTSPIEGEL_WINDOWS (10 or 11) and WERTSPIEGEL_APPS_LIGHT (1 or 0: the
 // AppsUseLightTheme value) say how the prefix was set at the start;
+// WERTSPIEGEL_CONTRAST_COLOURS=1 that its system colours are those of one of
+// Windows' contrast themes (Windows 10, light), which Qt's light palette is
+// then to take;
 // WERTSPIEGEL_LOOK_PICTURES, where given, is a folder for pictures of what
 // was checked.
 #include <QApplication>
@@ -83,6 +86,12 @@ bool WindowIsDark()
     return QApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
+QColor SystemColour(int Index)
+{
+    const COLORREF Colour = GetSysColor(Index);
+    return QColor(GetRValue(Colour), GetGValue(Colour), GetBValue(Colour));
+}
+
 } // namespace
 
 class TWindowsLookTest : public TMainWindowLookTest {
@@ -90,7 +99,7 @@ class TWindowsLookTest : public TMainWindowLookTest {
 
 private:
     int Windows = 0;
-    bool StartsLight = true, DarkAtStart = false;
+    bool StartsLight = true, DarkAtStart = false, ContrastColours = false;
 
     // Every text of the main window as it stands: the step labels in their
     // looks, the explanation silver until the digest is shown and then in the
@@ -114,8 +123,14 @@ private:
             return;
         Texts.push_back(Text(Form, Form->Memo1, DigestShown ? TMeant::Read : TMeant::Faded,
                              DigestShown ? WindowText() : SchemeColours::SubduedExplanation(QApplication::palette())));
+        // With Wine's theme off for a contrast theme's colours, the Vista style
+        // asks that theme for the group box title's colour, in vain, and draws it
+        // in whatever the failed call left (#FF6F00 here); a contrast theme on
+        // Windows is a theme, which gives the title its colour.
+        if (!ContrastColours)
+            Texts.push_back(Text(Form, Form->GroupBox1, TMeant::Read));
         for (const QWidget* Control : std::initializer_list<const QWidget*>{
-                 Form->GroupBox1, Form->Label1, Form->Label2, Form->ButtonOpenEXE, Form->ButtonClose, Form->ButtonInfo})
+                 Form->Label1, Form->Label2, Form->ButtonOpenEXE, Form->ButtonClose, Form->ButtonInfo})
             Texts.push_back(Text(Form, Control, TMeant::Read));
         for (const QPushButton* Button : {Form->ButtonHash, Form->ButtonVergleich})
             Texts.push_back(Text(Form, Button, Button->isEnabled() ? TMeant::Read : TMeant::Faded));
@@ -169,6 +184,7 @@ private:
         if (Windows == 0)
             QSKIP("WERTSPIEGEL_WINDOWS not set");
         StartsLight = qEnvironmentVariableIntValue("WERTSPIEGEL_APPS_LIGHT") != 0;
+        ContrastColours = qEnvironmentVariableIntValue("WERTSPIEGEL_CONTRAST_COLOURS") != 0;
         MakeFile();
     }
 
@@ -192,7 +208,14 @@ private slots:
         const bool Eleven = QOperatingSystemVersion::current() >= QOperatingSystemVersion::Windows11;
         QCOMPARE(Eleven, Windows == 11);
         QCOMPARE(QApplication::style()->name(), Eleven ? QStringLiteral("windows11") : QStringLiteral("windowsvista"));
-        QCOMPARE(WindowIsDark(), Eleven && !StartsLight);
+        // A contrast theme's colours as Qt's light palette takes them from
+        // the system: its window text, and its button face as the window.
+        if (ContrastColours) {
+            QVERIFY(StartsLight);
+            QCOMPARE(WindowText(), SystemColour(COLOR_WINDOWTEXT));
+            QCOMPARE(QApplication::palette().color(QPalette::Window), SystemColour(COLOR_BTNFACE));
+        }
+        QCOMPARE(WindowIsDark(), (Eleven && !StartsLight) || SystemColour(COLOR_BTNFACE).lightness() < 128);
         // Those that show a hint too, with the hint's timing over the same style.
         for (const QWidget* Control : {static_cast<const QWidget*>(Form), static_cast<const QWidget*>(Form->ButtonHash),
                                        static_cast<const QWidget*>(Form->Edit1)}) {
@@ -218,7 +241,7 @@ private slots:
 
     // The system switched to the other scheme while the window is open, as
     // the user does in Windows' settings: Windows 11 follows it, Windows 10
-    // stays light, and every text still reads as it is meant to.
+    // stays as it was, and every text still reads as it is meant to.
     void MainWindowAfterTheSystemSwitched_data()
     {
         MainWindowAsDrawn_data();
@@ -229,7 +252,7 @@ private slots:
         QFETCH(TState, State);
         Reach(State);
         SetAppsUseLightTheme(Form, !StartsLight);
-        QTRY_COMPARE(WindowIsDark(), Windows == 11 && StartsLight);
+        QTRY_COMPARE(WindowIsDark(), Windows == 11 ? StartsLight : DarkAtStart);
         CheckMainWindow(QStringLiteral("switched-") + QLatin1String(QTest::currentDataTag()));
     }
 
