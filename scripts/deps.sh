@@ -12,7 +12,7 @@ wertspiegel_packages=(
 )
 # Qt's private Wayland client headers, for the shadows of Qt's own title bar:
 # a package of their own on Debian 13 only; Debian 12's Qt 6.4 has none, and
-# its title bar draws no shadows.
+# its title bar draws no shadows. Qt 6.4 only (Debian 12): the condition.
 if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
   wertspiegel_packages+=(qt6-wayland-private-dev)
 fi
@@ -39,6 +39,7 @@ wertspiegel_test_packages=(kwin-wayland openssl xdg-desktop-portal xdg-desktop-p
 if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
   wertspiegel_test_packages+=(plasma-integration qt6-svg-plugins libkscreen-bin)
 else
+  # Qt 6.4 only (Debian 12): KDE Frameworks 5's screen tool and Qt 5's Wayland plugin.
   wertspiegel_test_packages+=(libkf5screen-bin qtwayland5)
 fi
 

@@ -5,19 +5,44 @@
 # apt-get whenever it is used; scripts/in-debian-root runs commands in it. The
 # machine's own packages are not touched.
 
-# The Debian releases the program is built and tested on.
+# The Debian releases the program is built and tested on, codename:number,
+# oldest first: a release more or fewer is a line here. scripts/test runs one
+# release's stages here and the other's in a root: the other is the newest
+# but this one.
+wertspiegel_debian_releases=(
+  bookworm:12 # Qt 6.4 only (Debian 12)
+  trixie:13
+)
+# Qt for Windows is built from this release's Qt source, and checked under its Wine.
+wertspiegel_windows_debian=trixie
+
 wertspiegel_this_debian() {
   (. /etc/os-release && echo "${VERSION_CODENAME:-}")
 }
-wertspiegel_other_debian() {
-  case "$(wertspiegel_this_debian)" in
-    bookworm) echo trixie ;;
-    trixie) echo bookworm ;;
-    *) return 1 ;;
-  esac
-}
 wertspiegel_debian_number() {
-  case "$1" in bookworm) echo 12 ;; trixie) echo 13 ;; *) echo "$1" ;; esac
+  local release
+  for release in "${wertspiegel_debian_releases[@]}"; do
+    [ "${release%%:*}" != "$1" ] || { echo "${release#*:}"; return 0; }
+  done
+  echo "$1"
+}
+# The supported releases, for messages: "Debian 12 (bookworm) or 13 (trixie)".
+wertspiegel_debian_names() {
+  local release names=''
+  for release in "${wertspiegel_debian_releases[@]}"; do
+    names+="${names:+ or }${release#*:} (${release%%:*})"
+  done
+  echo "Debian $names"
+}
+# Fails where this release is not supported; prints nothing where it is the only one.
+wertspiegel_other_debian() {
+  local this release other='' found=''
+  this=$(wertspiegel_this_debian)
+  for release in "${wertspiegel_debian_releases[@]}"; do
+    if [ "${release%%:*}" = "$this" ]; then found=1; else other=${release%%:*}; fi
+  done
+  [ -n "$found" ] || return 1
+  echo "$other"
 }
 
 # Debian's archive, as this machine's own sources name it.
@@ -165,7 +190,7 @@ wertspiegel_windows_in_debian_13() {
   fi
   [ ! -S /run/pcscd/pcscd.comm ] || binds+=(--bind /run/pcscd /run/pcscd)
   mkdir -p "$clone/build/windows"
-  wertspiegel_in_other_root trixie "$script${*:+ $*}" --bind "$clone/build/windows" /src/build/windows "${binds[@]}" \
+  wertspiegel_in_other_root "$wertspiegel_windows_debian" "$script${*:+ $*}" --bind "$clone/build/windows" /src/build/windows "${binds[@]}" \
     bash -euo pipefail -c '
       into=$1 conf=$2 count=$3
       shift 3

@@ -54,6 +54,7 @@ void MakeActive(QWidget* Window)
 {
     // Deprecated from Qt 6.5 on for programs, which should ask the platform;
     // a test on a platform without a window manager needs the direct way.
+    // Qt 6.4 only (Debian 12): the version guard, not the warning's switch.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED

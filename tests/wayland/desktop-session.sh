@@ -110,8 +110,8 @@ desktop_session_started() {
     { echo "desktop_session: D-Bus activation did not take the session's variables" >&2; return 1; }
   if [ "$desktop_kind" = plasma ]; then
     [ "$desktop_scale" = 1 ] && return 0
-    # kscreen-doctor talks to KWin as a Wayland client (Debian 12's with Qt 5's
-    # Wayland plugin).
+    # kscreen-doctor talks to KWin as a Wayland client (Qt 6.4 only (Debian 12):
+    # its kscreen-doctor is a Qt 5 program, with Qt 5's Wayland plugin).
     QT_QPA_PLATFORM=wayland timeout 20 kscreen-doctor "output.1.scale.$desktop_scale" >/dev/null 2>&1
     local told
     told=$(QT_QPA_PLATFORM=wayland timeout 20 kscreen-doctor -o 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' |
