@@ -117,10 +117,9 @@ private slots:
         QTest::newRow("device") << QStringList{"/dev/null"} << QString()
                                 << QStringLiteral("Die Datei \u201E/dev/null\u201C wurde nicht ausgewählt. "
                                                   "Es ist ein Gerät und keine gewöhnliche Datei.");
-        // No more than "keine gewöhnliche Datei" to the warning.
         QTest::newRow("socket") << QStringList{"sock.exe"} << QString()
                                 << QStringLiteral("Die Datei \u201E%1/sock.exe\u201C wurde nicht ausgewählt. "
-                                                  "Es ist keine gewöhnliche Datei.").arg(D);
+                                                  "Es ist ein Socket und keine gewöhnliche Datei.").arg(D);
         QTest::newRow("path through a file") << QStringList{"datei.exe/inner.exe"} << QString()
                                              << QStringLiteral("Die Datei \u201E%1/datei.exe/inner.exe\u201C wurde "
                                                                "nicht ausgewählt. Es gibt keine solche Datei.").arg(D);

@@ -1,0 +1,63 @@
+#pragma once
+// The texts of the command line and the windows of app/, in one place for a
+// translator or a reviewer. The texts that end in a system's or a path kind's
+// words follow file/FileTexts.h's rule of the closing full stop.
+#include <QString>
+
+inline const QString ProgramName = QStringLiteral("Wertspiegel");
+
+// The command line's.
+
+// Written out rather than taken from QCommandLineParser::helpText(), whose
+// headings follow whatever translation happens to be loaded.
+inline const QString CommandLineHelpText = QStringLiteral(
+    "Aufruf: Wertspiegel [Optionen] [DATEI]\n"
+    "Ermittelt den Hash-Wert (RIPEMD-160) einer Programmdatei und vergleicht ihn\n"
+    "mit dem Wert, den die Zulassungskammer auf ihrer Webseite veröffentlicht.\n"
+    "\n"
+    "Optionen:\n"
+    "  -h, --help     Diese Hilfe anzeigen und beenden.\n"
+    "  -v, --version  Die Versionsnummer anzeigen und beenden.\n"
+    "\n"
+    "Argumente:\n"
+    "  DATEI          Die zu prüfende Datei; sie ist beim Start schon ausgewählt,\n"
+    "                 der Hash-Wert wird mit \u201EBerechnen\u201C ermittelt.\n");
+
+inline const QString NoDisplayMessage =
+    QStringLiteral("Wertspiegel: Keine grafische Anzeige erreichbar (DISPLAY oder "
+                   "WAYLAND_DISPLAY); das Programm kann sein Fenster nicht zeigen.\n");
+
+// A name as the program's messages quote it: „…“.
+inline QString Quoted(const QString& Text)
+{
+    return QStringLiteral("\u201E") + Text + QStringLiteral("\u201C");
+}
+
+inline const QString InvalidCallText = QStringLiteral("ungültiger Aufruf");
+
+// Option as the user wrote it, with its dashes.
+inline QString UnknownOptionText(const QString& Option)
+{
+    return QStringLiteral("unbekannte Option ") + Quoted(Option);
+}
+
+// What: InvalidCallText or UnknownOptionText's.
+inline QString CallRefusedText(const QString& What)
+{
+    return ProgramName + QStringLiteral(": ") + What + QStringLiteral(". Hilfe gibt \u201EWertspiegel --help\u201C.\n");
+}
+
+// QuotedNames: the files, each Quoted, joined by ", ".
+inline QString ManyFilesText(qsizetype Count, const QString& QuotedNames)
+{
+    return QStringLiteral("Es wurden %1 Dateien angegeben: %2. Wertspiegel prüft "
+                          "eine Datei zur Zeit; keine davon wurde ausgewählt.")
+        .arg(Count)
+        .arg(QuotedNames);
+}
+
+// Why: a path kind's words with their closing full stop.
+inline QString FileNotTakenText(const QString& Path, const QString& Why)
+{
+    return QStringLiteral("Die Datei %1 wurde nicht ausgewählt. ").arg(Quoted(Path)) + Why;
+}
