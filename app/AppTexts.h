@@ -61,3 +61,28 @@ inline QString FileNotTakenText(const QString& Path, const QString& Why)
 {
     return QStringLiteral("Die Datei %1 wurde nicht ausgewählt. ").arg(Quoted(Path)) + Why;
 }
+
+// The progress window's.
+
+inline const QString ProgressTitle = QStringLiteral("Hash-Wert wird ermittelt");
+inline const QString ProgressFileText = QStringLiteral("Datei: "); // before the file's name
+inline const QString SpeedUnknownText = QStringLiteral("Geschwindigkeit: wird ermittelt …");
+inline const QString SpeedFormat = QStringLiteral("Geschwindigkeit: %1 MiB/s");
+inline const QString TimeLeftUnknownText = QStringLiteral("Verbleibende Zeit: wird ermittelt …");
+inline const QString TimeLeftPrefix = QStringLiteral("Verbleibende Zeit: etwa "); // before the time
+inline const QString SecondsText = QStringLiteral("%1 s");
+inline const QString MinutesSecondsText = QStringLiteral("%1 min %2 s");
+inline const QString HoursMinutesText = QStringLiteral("%1 h %2 min");
+inline const QString CancelText = QStringLiteral("Abbrechen");
+
+// The main window's messages and what a screen reader hears of it; the
+// controls' own texts are in WertspiegelFrmMain.ui.
+
+inline const QString HashFailedText = QStringLiteral("Fehler beim Ermitteln des Hash-Wertes.");
+inline const QString DigestsAgreeText = QStringLiteral("Die Hash-Werte sind identisch.");
+inline const QString DigestsDifferText = QStringLiteral("Die Hash-Werte sind nicht identisch!");
+inline const QString PathFieldName = QStringLiteral("Ausgewählte Datei");
+inline const QString ExplanationName = QStringLiteral("Erläuterung");
+inline const QString DueStepText = QStringLiteral("Dieser Schritt ist an der Reihe.");
+inline const QString ChosenFileText = QStringLiteral("Ausgewählte Datei: %1.");
+inline const QString ComputedText = QStringLiteral("Ermittelter Hash-Wert: %1.");
