@@ -86,3 +86,10 @@ inline const QString ExplanationName = QStringLiteral("Erläuterung");
 inline const QString DueStepText = QStringLiteral("Dieser Schritt ist an der Reihe.");
 inline const QString ChosenFileText = QStringLiteral("Ausgewählte Datei: %1.");
 inline const QString ComputedText = QStringLiteral("Ermittelter Hash-Wert: %1.");
+
+// The open-file dialog's, on every system: the two kinds of file it lists.
+inline const QString ProgramFilesName = QStringLiteral("Programmdateien");
+inline const QString AllFilesName = QStringLiteral("Alle Dateien");
+// Windows' dialog could not be shown: %1 its error's number in hex.
+inline const QString OpenDialogFailedText =
+    QStringLiteral("Das Dialogfeld zum Öffnen einer Datei konnte nicht angezeigt werden (Fehler 0x%1).");
