@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "AppTexts.h"
 #include "PathKind.h"
 
 #include <QCommandLineOption>
@@ -6,28 +7,9 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-const QString ProgramName = QStringLiteral("Wertspiegel");
-
-} // namespace
-
-// Written out rather than taken from QCommandLineParser::helpText(), whose
-// headings follow whatever translation happens to be loaded.
 QString HelpText()
 {
-    return QStringLiteral(
-        "Aufruf: Wertspiegel [Optionen] [DATEI]\n"
-        "Ermittelt den Hash-Wert (RIPEMD-160) einer Programmdatei und vergleicht ihn\n"
-        "mit dem Wert, den die Zulassungskammer auf ihrer Webseite veröffentlicht.\n"
-        "\n"
-        "Optionen:\n"
-        "  -h, --help     Diese Hilfe anzeigen und beenden.\n"
-        "  -v, --version  Die Versionsnummer anzeigen und beenden.\n"
-        "\n"
-        "Argumente:\n"
-        "  DATEI          Die zu prüfende Datei; sie ist beim Start schon ausgewählt,\n"
-        "                 der Hash-Wert wird mit \u201EBerechnen\u201C ermittelt.\n");
+    return CommandLineHelpText;
 }
 
 QString VersionText()
@@ -50,15 +32,12 @@ TCommandLine ParseCommandLine(const QStringList& Arguments)
         Result.Done = true;
         Result.ExitCode = 2;
         const QStringList Unknown = Parser.unknownOptionNames();
-        QString What = QStringLiteral("ungültiger Aufruf");
+        QString What = InvalidCallText;
         if (!Unknown.isEmpty()) {
             const QString& Name = Unknown.constFirst();
-            What = QStringLiteral("unbekannte Option \u201E")
-                   + (Name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + Name
-                   + QStringLiteral("\u201C");
+            What = UnknownOptionText((Name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + Name);
         }
-        Result.Error = ProgramName + QStringLiteral(": ") + What
-                       + QStringLiteral(". Hilfe gibt \u201EWertspiegel --help\u201C.\n");
+        Result.Error = CallRefusedText(What);
         return Result;
     }
     if (Parser.isSet(Help)) {
@@ -74,19 +53,11 @@ TCommandLine ParseCommandLine(const QStringList& Arguments)
 
 namespace {
 
-QString Quoted(const QString& Text)
-{
-    return QStringLiteral("\u201E") + Text + QStringLiteral("\u201C");
-}
-
 // Why Path is no file to hash, or an empty string when it is one.
 QString NotTakenBecause(const QString& Path)
 {
     TSystemError Error = 0;
-    TPathKind Kind = KindOfPath(Path.toStdString(), Error);
-    // A socket is no more than "keine gewöhnliche Datei" to the warning.
-    if (Kind == TPathKind::Socket)
-        Kind = TPathKind::Other;
+    const TPathKind Kind = KindOfPath(Path.toStdString(), Error);
     if (Kind == TPathKind::File)
         return {};
     return QString::fromStdString(PathKindText(Kind, Error)) + QLatin1Char('.');
@@ -103,10 +74,7 @@ TFileArgument CheckFileArgument(const QStringList& Files, const QString& Working
         QStringList Names;
         for (const QString& File : Files)
             Names << Quoted(File);
-        Result.Warning = QStringLiteral("Es wurden %1 Dateien angegeben: %2. Wertspiegel prüft "
-                                        "eine Datei zur Zeit; keine davon wurde ausgewählt.")
-                             .arg(Files.size())
-                             .arg(Names.join(QStringLiteral(", ")));
+        Result.Warning = ManyFilesText(Files.size(), Names.join(QStringLiteral(", ")));
         return Result;
     }
     // Named as the system names it: with backslashes on Windows.
@@ -116,7 +84,7 @@ TFileArgument CheckFileArgument(const QStringList& Files, const QString& Working
     if (Why.isEmpty())
         Result.Path = Path;
     else
-        Result.Warning = QStringLiteral("Die Datei %1 wurde nicht ausgewählt. ").arg(Quoted(Path)) + Why;
+        Result.Warning = FileNotTakenText(Path, Why);
     return Result;
 }
 
@@ -133,6 +101,5 @@ bool NoDisplay(const std::function<const char*(const char*)>& Environment)
 
 QString NoDisplayText()
 {
-    return QStringLiteral("Wertspiegel: Keine grafische Anzeige erreichbar (DISPLAY oder "
-                          "WAYLAND_DISPLAY); das Programm kann sein Fenster nicht zeigen.\n");
+    return NoDisplayMessage;
 }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include "AppTexts.h"
 #include "FileTypeNames.h"
 
 namespace {
@@ -126,7 +127,7 @@ TFileDialog::TFileDialog(QWidget* Parent) : QFileDialog(Parent)
     // Linux file names are case-sensitive: the program files come as .EXE and .exe.
     // "*" rather than "*.*", which here would hide names without a dot.
     // "*" for both: TDialogFiles lists the program files (see there).
-    setNameFilters({QStringLiteral("Programmdateien (*)"), QStringLiteral("Alle Dateien (*)")});
+    setNameFilters({ProgramFilesName + QStringLiteral(" (*)"), AllFilesName + QStringLiteral(" (*)")});
     setOption(QFileDialog::HideNameFilterDetails);
     if (auto* Types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
         connect(Types, &QComboBox::currentIndexChanged, Files,

@@ -1,4 +1,5 @@
 #include "OpenDialog.h"
+#include "AppTexts.h"
 
 #include <QDir>
 
@@ -17,9 +18,12 @@ TOpenDialog::TOpenDialog(QWidget* Parent) : QObject(Parent), Owner(Parent)
 
 bool TOpenDialog::Execute()
 {
-    // Each entry a name and a pattern, each ended by a zero; the literal's own
+    // Each entry a name and a pattern, each ended by a zero; the string's own
     // zero ends the list.
-    static const wchar_t Filter[] = L"Programmdateien\0*.EXE\0Alle Dateien\0*.*\0";
+    const QChar End(u'\0');
+    const std::wstring Filter =
+        (ProgramFilesName + End + QStringLiteral("*.EXE") + End + AllFilesName + End + QStringLiteral("*.*") + End)
+            .toStdWString();
     // The longest path the system allows, with the file chosen last filled in.
     std::vector<wchar_t> Path(32768, L'\0');
     const std::wstring Last = QDir::toNativeSeparators(FileName).toStdWString();
@@ -30,7 +34,7 @@ bool TOpenDialog::Execute()
     Dialog.lStructSize = sizeof Dialog;
     // Owned by the main window, which takes no input while the dialog is open.
     Dialog.hwndOwner = Owner ? reinterpret_cast<HWND>(Owner->window()->winId()) : nullptr;
-    Dialog.lpstrFilter = Filter;
+    Dialog.lpstrFilter = Filter.c_str();
     Dialog.nFilterIndex = 1;
     Dialog.lpstrFile = Path.data();
     Dialog.nMaxFile = static_cast<DWORD>(Path.size());
@@ -44,10 +48,7 @@ bool TOpenDialog::Execute()
     if (!GetOpenFileNameW(&Dialog)) {
         // Zero when the user cancelled or closed the dialog.
         if (const DWORD Error = CommDlgExtendedError())
-            throw std::runtime_error(QStringLiteral("Das Dialogfeld zum Öffnen einer Datei konnte nicht angezeigt "
-                                                    "werden (Fehler 0x%1).")
-                                         .arg(Error, 0, 16)
-                                         .toStdString());
+            throw std::runtime_error(OpenDialogFailedText.arg(Error, 0, 16).toStdString());
         return false;
     }
     FileName = QString::fromWCharArray(Path.data());

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "AppShell.h"
+#include "AppTexts.h"
 #include "DigestText.h"
 #include "FileStream.h"
 #include "HashRun.h"
@@ -142,7 +143,6 @@ protected:
 
 // StaticTextEXE keeps the exact path here; its text is only what is shown.
 const char* const PathProperty = "Path";
-const QString PathFieldName = QStringLiteral("Ausgewählte Datei");
 
 } // namespace
 
@@ -292,7 +292,7 @@ void TFormMain::ApplyAccessibility()
     Label2->setBuddy(Edit1);
     Label1->setBuddy(EditWebHash);
     StaticTextEXE->setAccessibleName(PathFieldName);
-    Memo1->setAccessibleName(QStringLiteral("Erläuterung"));
+    Memo1->setAccessibleName(ExplanationName);
     // A long path is cut off at the control's edge: it can be selected and copied,
     // and its hint shows it whole. Click focus only, so Tab still passes it by.
     StaticTextEXE->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -513,7 +513,7 @@ void TFormMain::ButtonHashClick(QObject*)
         ShowFileChosen();
         // A read error or a change while reading says why, below the sentence;
         // anything else (the engine's misuse) has no reason a user could act on.
-        QString Text = QStringLiteral("Fehler beim Ermitteln des Hash-Wertes.");
+        QString Text = HashFailedText;
         try {
             throw;
         } catch (const EReadError& Error) {
@@ -612,7 +612,7 @@ void TFormMain::ButtonCloseClick(QObject*)
 void TFormMain::ButtonVergleichClick(QObject*)
 {
     if (ReferenceAgrees(Edit1->text().toStdU16String(), EditWebHash->text().toStdU16String()))
-        ShowMessageBox(this, TMessageKind::Information, QStringLiteral("Die Hash-Werte sind identisch."));
+        ShowMessageBox(this, TMessageKind::Information, DigestsAgreeText);
     else
-        ShowMessageBox(this, TMessageKind::Warning, QStringLiteral("Die Hash-Werte sind nicht identisch!"));
+        ShowMessageBox(this, TMessageKind::Warning, DigestsDifferText);
 }

@@ -10,11 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
+#include "AppTexts.h"
 
-const QString DueStepText = QStringLiteral("Dieser Schritt ist an der Reihe.");
-const QString ChosenFileText = QStringLiteral("Ausgewählte Datei: %1.");
-const QString ComputedText = QStringLiteral("Ermittelter Hash-Wert: %1.");
+namespace {
 
 // "8EB208F7…" as "8 E B 2, 0 8 F 7, …": a screen reader reads each character
 // on its own, in groups of four, instead of numbers ("zweihundertacht").

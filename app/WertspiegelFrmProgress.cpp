@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "AppShell.h"
+#include "AppTexts.h"
 #include "ScreenDensity.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr int BarSteps = 1000;
 TFormProgress::TFormProgress(QWidget* Parent, const QString& Path) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("FormProgress"));
-    setWindowTitle(QStringLiteral("Hash-Wert wird ermittelt"));
+    setWindowTitle(ProgressTitle);
     // A title and a close box (which cancels), no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -41,12 +42,12 @@ TFormProgress::TFormProgress(QWidget* Parent, const QString& Path) : QDialog(Par
     ProgressBar->setTextVisible(true);
     ProgressBar->setFormat(QStringLiteral("0\u00A0%"));
 
-    LabelSpeed = new QLabel(QStringLiteral("Geschwindigkeit: wird ermittelt …"), this);
+    LabelSpeed = new QLabel(SpeedUnknownText, this);
     LabelSpeed->setObjectName(QStringLiteral("LabelSpeed"));
-    LabelTimeLeft = new QLabel(QStringLiteral("Verbleibende Zeit: wird ermittelt …"), this);
+    LabelTimeLeft = new QLabel(TimeLeftUnknownText, this);
     LabelTimeLeft->setObjectName(QStringLiteral("LabelTimeLeft"));
 
-    ButtonCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    ButtonCancel = new QPushButton(CancelText, this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setDefault(true);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -82,8 +83,7 @@ void TFormProgress::ScaleTo(int Density)
     for (QWidget* Control : std::initializer_list<QWidget*>{LabelFile, ProgressBar, LabelSpeed, LabelTimeLeft, ButtonCancel})
         Control->setFont(Font);
 #endif
-    LabelFile->setText(QStringLiteral("Datei: ")
-                       + LabelFile->fontMetrics().elidedText(FileName, Qt::ElideMiddle, Px(360)));
+    LabelFile->setText(ProgressFileText + LabelFile->fontMetrics().elidedText(FileName, Qt::ElideMiddle, Px(360)));
     ProgressBar->setMinimumWidth(Px(360));
     ButtonCancel->setMinimumSize(Px(75), Px(25));
     Column->setContentsMargins(Px(11), Px(11), Px(11), Px(11));
@@ -96,8 +96,7 @@ QString TFormProgress::SpeedText(double BytesPerSecond)
     // Qt's file dialog writes sizes with binary prefixes (QLocale::formattedDataSize:
     // "KiB", "MiB", each 1024 of the one before); the speed follows it.
     constexpr double MiB = 1024.0 * 1024.0;
-    return QStringLiteral("Geschwindigkeit: %1 MiB/s")
-        .arg(QLocale(QLocale::German).toString(BytesPerSecond / MiB, 'f', 1));
+    return SpeedFormat.arg(QLocale(QLocale::German).toString(BytesPerSecond / MiB, 'f', 1));
 }
 
 QString TFormProgress::TimeLeftText(double Seconds)
@@ -105,12 +104,12 @@ QString TFormProgress::TimeLeftText(double Seconds)
     const auto Whole = static_cast<long long>(std::ceil(Seconds));
     QString Text;
     if (Whole < 60)
-        Text = QStringLiteral("%1 s").arg(Whole);
+        Text = SecondsText.arg(Whole);
     else if (Whole < 3600)
-        Text = QStringLiteral("%1 min %2 s").arg(Whole / 60).arg(Whole % 60);
+        Text = MinutesSecondsText.arg(Whole / 60).arg(Whole % 60);
     else
-        Text = QStringLiteral("%1 h %2 min").arg(Whole / 3600).arg(Whole / 60 % 60);
-    return QStringLiteral("Verbleibende Zeit: etwa ") + Text;
+        Text = HoursMinutesText.arg(Whole / 3600).arg(Whole / 60 % 60);
+    return TimeLeftPrefix + Text;
 }
 
 void TFormProgress::ShowProgress(std::uint64_t Done, std::uint64_t Total, double Seconds)

@@ -8,11 +8,7 @@
 #include <utility>
 
 #include "Hash.h"
-
-std::string OpenErrorText(const std::string& DisplayPath, const std::string& Reason)
-{
-    return "Datei " + DisplayPath + " kann nicht geöffnet werden. " + Reason;
-}
+#include "FileTexts.h"
 
 std::int64_t TCancellableReads::Read(TFileHandle File, void* Buffer, std::size_t Size, TSystemError& Error)
 {
@@ -124,7 +120,7 @@ void TFileStream::Fill()
         ReadError = Why != 0 ? Why : GenericReadError();
     }
     if (ReadError != 0)
-        throw EReadError("Lesefehler: " + SystemErrorText(ReadError));
+        throw EReadError(ReadErrorText(SystemErrorText(ReadError)));
     AheadBegin = 0;
     AheadEnd = static_cast<std::size_t>(N);
     AtEnd = N == 0;
@@ -180,7 +176,7 @@ std::span<const std::uint8_t> TFileStream::ReadBlock(std::span<std::uint8_t> Buf
 void TFileStream::CheckUnchanged() const
 {
     if (StampOf(Fd) != Opened)
-        throw EReadError("Die Datei wurde während des Lesens verändert");
+        throw EReadError(ChangedWhileReadingText);
 }
 
 void HashFileStream(TFileStream& Stream, TDCP_hash& Hash,

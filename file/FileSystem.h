@@ -71,6 +71,3 @@ struct _BY_HANDLE_FILE_INFORMATION;
 // write, not the creation and access times, which change no content.
 TFileStamp StampFrom(const _BY_HANDLE_FILE_INFORMATION& Info);
 #endif
-
-// "Datei %s kann nicht geöffnet werden. %s"
-std::string OpenErrorText(const std::string& DisplayPath, const std::string& Reason);

@@ -16,6 +16,7 @@
 #include "FileStream.h"
 #include "FileSystem.h"
 #include "PathKind.h"
+#include "FileTexts.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TFileStamp StampOf(TFileHandle File)
 {
     struct stat Now {};
     if (::fstat(File, &Now) != 0)
-        throw EReadError("Lesefehler: " + SystemErrorText(errno));
+        throw EReadError(ReadErrorText(SystemErrorText(errno)));
     return StampFrom(Now);
 }
 

@@ -17,6 +17,7 @@
 #include "FileStream.h"
 #include "FileSystem.h"
 #include "PathKind.h"
+#include "FileTexts.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ std::string SystemErrorText(TSystemError Error)
     while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r' || Text.back() == '.' || Text.back() == ' '))
         Text.pop_back();
     if (Text.empty())
-        Text = "Systemfehler " + std::to_string(Error);
+        Text = UnnamedSystemErrorText(Error);
     return Text;
 }
 
@@ -232,7 +233,7 @@ TFileStamp StampOf(TFileHandle File)
 {
     BY_HANDLE_FILE_INFORMATION Info{};
     if (!::GetFileInformationByHandle(File, &Info))
-        throw EReadError("Lesefehler: " + SystemErrorText(::GetLastError()));
+        throw EReadError(ReadErrorText(SystemErrorText(::GetLastError())));
     return StampFrom(Info);
 }
 

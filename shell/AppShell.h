@@ -41,8 +41,8 @@ enum class TMessageKind { Warning, Error, Information };
 // centred on the owner's screen.
 void ShowMessageBox(QWidget* Owner, TMessageKind Kind, const QString& Text);
 
-// The message as the default exception display shows it: a full stop is added
-// when the text is not empty and its last character comes after "." in the code table.
+// The message as the default exception display shows it, ended by the rule of
+// the closing full stop that file/FileTexts.h states beside the texts.
 QString ExceptionDisplayText(const QString& Message);
 // The default exception display: caption the application title, the error icon,
 // one OK; a box like ShowMessageBox's, owned by Owner.

@@ -1,5 +1,6 @@
 // The three kinds of message box and the default exception display.
 #include "AppShell.h"
+#include "ShellTexts.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -84,15 +85,15 @@ void ShowMessageBox(QWidget* Owner, TMessageKind Kind, const QString& Text)
     switch (Kind) {
     case TMessageKind::Warning:
         Icon = QMessageBox::Warning;
-        Caption = QStringLiteral("Warnung");
+        Caption = WarningCaption;
         break;
     case TMessageKind::Error:
         Icon = QMessageBox::Critical;
-        Caption = QStringLiteral("Fehler");
+        Caption = ErrorCaption;
         break;
     case TMessageKind::Information:
         Icon = QMessageBox::Information;
-        Caption = QStringLiteral("Informationen");
+        Caption = InformationCaption;
         break;
     }
     ExecOkBox(Owner, Icon, Caption, Text);
@@ -113,7 +114,7 @@ void ShowException(QWidget* Owner, std::exception_ptr Error)
     } catch (const std::exception& E) {
         Message = QString::fromUtf8(E.what());
     } catch (...) {
-        Message = QStringLiteral("Unbekannter Fehler");
+        Message = UnknownErrorText;
     }
     ExecOkBox(Owner, QMessageBox::Critical, ApplicationTitle(), ExceptionDisplayText(Message));
 }

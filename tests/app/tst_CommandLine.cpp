@@ -50,6 +50,10 @@ private slots:
                                       << QStringLiteral("Wertspiegel: unbekannte Option \u201E--frobnicate\u201C.");
         QTest::newRow("unknown short") << QStringList{Program, "-x"} << true << 2 << QString()
                                        << QStringLiteral("Wertspiegel: unbekannte Option \u201E-x\u201C.");
+        // Refused for another reason than an unknown option: a value for a flag.
+        QTest::newRow("value for a flag")
+            << QStringList{Program, "--help=ja"} << true << 2 << QString()
+            << QStringLiteral("Wertspiegel: ungültiger Aufruf. Hilfe gibt \u201EWertspiegel --help\u201C.\n");
     }
 
     void Parsing()
@@ -117,10 +121,9 @@ private slots:
         QTest::newRow("device") << QStringList{"/dev/null"} << QString()
                                 << QStringLiteral("Die Datei \u201E/dev/null\u201C wurde nicht ausgewählt. "
                                                   "Es ist ein Gerät und keine gewöhnliche Datei.");
-        // No more than "keine gewöhnliche Datei" to the warning.
         QTest::newRow("socket") << QStringList{"sock.exe"} << QString()
                                 << QStringLiteral("Die Datei \u201E%1/sock.exe\u201C wurde nicht ausgewählt. "
-                                                  "Es ist keine gewöhnliche Datei.").arg(D);
+                                                  "Es ist ein Socket und keine gewöhnliche Datei.").arg(D);
         QTest::newRow("path through a file") << QStringList{"datei.exe/inner.exe"} << QString()
                                              << QStringLiteral("Die Datei \u201E%1/datei.exe/inner.exe\u201C wurde "
                                                                "nicht ausgewählt. Es gibt keine solche Datei.").arg(D);
@@ -198,7 +201,9 @@ private slots:
         QTest::newRow("unknown") << QStringList{"--nope"} << 2 << QByteArray()
                                  << QByteArray("Wertspiegel: unbekannte Option");
         // The window cannot be shown: one German line, exit status 1, no abort.
-        QTest::newRow("no arguments") << QStringList{} << 1 << QByteArray() << NoDisplayText().toUtf8();
+        QTest::newRow("no arguments") << QStringList{} << 1 << QByteArray()
+                                      << QByteArray("Wertspiegel: Keine grafische Anzeige erreichbar (DISPLAY oder "
+                                                    "WAYLAND_DISPLAY); das Programm kann sein Fenster nicht zeigen.\n");
         QTest::newRow("a file") << QStringList{QStringLiteral("datei.exe")} << 1 << QByteArray()
                                 << NoDisplayText().toUtf8();
     }

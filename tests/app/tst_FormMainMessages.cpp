@@ -78,6 +78,15 @@ private slots:
         QCOMPARE(Closer.Seen[0].Buttons, QStringList{QStringLiteral("OK")});
     }
 
+    // An exception of no standard type has no message of its own.
+    void UnknownException()
+    {
+        TBoxRecorder Closer;
+        RunHandler(Form, [] { throw 41; });
+        QCOMPARE(Closer.Seen.size(), std::size_t(1));
+        QCOMPARE(Closer.Seen[0].Text, QStringLiteral("Unbekannter Fehler."));
+    }
+
     // A handler connected with ConnectClick ends at the throw; the event loop goes on.
     void ExceptionLeavesClickHandler()
     {

@@ -338,6 +338,10 @@ private slots:
         QCOMPARE(TFormProgress::TimeLeftText(6.2), QStringLiteral("Verbleibende Zeit: etwa 7 s"));
         QCOMPARE(TFormProgress::TimeLeftText(125), QStringLiteral("Verbleibende Zeit: etwa 2 min 5 s"));
         QCOMPARE(TFormProgress::TimeLeftText(3 * 3600 + 120), QStringLiteral("Verbleibende Zeit: etwa 3 h 2 min"));
+        // Before the first measurement.
+        const TFormProgress Fresh(Form, QStringLiteral("neu.exe"));
+        QCOMPARE(Fresh.LabelSpeed->text(), QStringLiteral("Geschwindigkeit: wird ermittelt \u2026"));
+        QCOMPARE(Fresh.LabelTimeLeft->text(), QStringLiteral("Verbleibende Zeit: wird ermittelt \u2026"));
     }
 
     // Clicks, keys, accelerators and drops reach nothing in the main window,
