@@ -40,7 +40,14 @@ void Say(const QString& Line)
 
 void Read(TFormMain* Form, const QString& Pictures, const QString& Name)
 {
+    // The reference field read with the focus, as the step that is due has
+    // it: its frame is then drawn in the highlight colour, once the window is
+    // active, which on a busy machine comes late.
+    if (!QTest::qWaitForWindowActive(Form, 5000))
+        Say(QStringLiteral("note: the window did not become active"));
     Form->EditWebHash->setFocus();
+    if (!QTest::qWaitFor([Form] { return Form->EditWebHash->hasFocus(); }, 5000))
+        Say(QStringLiteral("note: the reference field did not take the focus"));
     QTest::qWait(300);
     // The picture to look at as the screen shows it; the figures are read
     // from the window drawn at one pixel to the pixel, in the same colours.
