@@ -142,7 +142,7 @@ bool DesktopWantsDark()
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     return QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
 #else
-    return false;
+    return false; // Qt 6.4 only (Debian 12): no colour-scheme hint
 #endif
 }
 
@@ -179,6 +179,7 @@ void FollowColourScheme([[maybe_unused]] QApplication& App)
         FromPortal = Scheme;
         MatchColourScheme();
     });
+    // Qt 6.4 only (Debian 12): the guard; its Qt tells no change of scheme.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     QObject::connect(App.styleHints(), &QStyleHints::colorSchemeChanged, &App, [] { MatchColourScheme(); });
 #endif

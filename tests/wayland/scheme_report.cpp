@@ -59,7 +59,7 @@ void Read(TFormMain* Form, const QString& Pictures, const QString& Name)
     const QPalette Palette = QApplication::palette();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     const QString Hint = QString::number(int(QGuiApplication::styleHints()->colorScheme()));
-#else
+#else // Qt 6.4 only (Debian 12): no colour-scheme hint
     const QString Hint = QStringLiteral("none");
 #endif
     Say(QStringLiteral("scheme %1 style %2 platform %3 hint %4")
