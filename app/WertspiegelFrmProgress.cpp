@@ -76,13 +76,10 @@ void TFormProgress::ScaleTo(int Density)
     QFont Font(QStringLiteral("Arial"));
     Font.setPixelSize(Px(13));
     setFont(Font);
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    // Qt 6.4 only (Debian 12): given to each control as well, since once the
-    // window has changed screens Qt 6.4 no longer hands a window's new font on
-    // to its controls. Qt 6.8 does.
-    for (QWidget* Control : std::initializer_list<QWidget*>{LabelFile, ProgressBar, LabelSpeed, LabelTimeLeft, ButtonCancel})
-        Control->setFont(Font);
-#endif
+    // Qt 6.4 only (Debian 12): given to each control as well.
+    if constexpr (!ScreenDensity::QtHandsFontsOnAfterScreenChange)
+        for (QWidget* Control : std::initializer_list<QWidget*>{LabelFile, ProgressBar, LabelSpeed, LabelTimeLeft, ButtonCancel})
+            Control->setFont(Font);
     LabelFile->setText(ProgressFileText + LabelFile->fontMetrics().elidedText(FileName, Qt::ElideMiddle, Px(360)));
     ProgressBar->setMinimumWidth(Px(360));
     ButtonCancel->setMinimumSize(Px(75), Px(25));

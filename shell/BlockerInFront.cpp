@@ -16,7 +16,7 @@ namespace {
 // X11 window managers and Windows hand the keys to the modal transient
 // themselves; KWin and mutter on Wayland leave them with the blocked window,
 // where Qt drops every key. On Wayland the request goes out as xdg_activation_v1
-// with a token from the click's press (WaylandActivation.cpp). A blocking
+// with a token from the click's press (WaylandActivationWaylandClient.cpp). A blocking
 // window that was minimised comes back the same way: the compositor then
 // activates its owner (KWin), or the next click on the owner does (mutter);
 // xdg-shell never tells a client that it was minimised.

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's light or dark choice as the settings portal announces it
 // (org.freedesktop.appearance color-scheme, which GNOME and Plasma both
-// answer): ColourSchemePortal.cpp over D-Bus, ColourSchemePortalNone.cpp where
+// answer): ColourSchemePortalDBus.cpp over D-Bus, ColourSchemePortalNone.cpp where
 // there is none (Windows).
 #include <functional>
 

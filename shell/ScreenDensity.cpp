@@ -290,15 +290,10 @@ void ScaleToScreenDensity(QWidget* Window, const TLayoutMetrics& Layout, int Den
     for (QWidget* Widget : Window->findChildren<QWidget*>()) {
         if (Widget->window() != Window)
             continue;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        if (!HasOwnFont(Widget))
+        // Qt 6.4 only (Debian 12): those without a font of their own are given
+        // their parent's too.
+        if (QtHandsFontsOnAfterScreenChange && !HasOwnFont(Widget))
             continue;
-#else
-        // Qt 6.4 only (Debian 12): once the window has changed to a screen of
-        // another density, Qt 6.4 takes every widget's font as set on it and
-        // hands no new font on, so those without one of their own are given
-        // their parent's too. Qt 6.8 hands it on.
-#endif
         if (const int Height = Record->FontHeightOf(Widget); Height > 0)
             SetFontHeight(Widget, MulDiv(Height, Numerator, Denominator));
     }

@@ -29,6 +29,8 @@
 // All rounding goes through MulDiv (halves away from zero).
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 class QPoint;
@@ -36,6 +38,11 @@ class QScreen;
 class QWidget;
 
 namespace ScreenDensity {
+
+// Qt 6.4 only (Debian 12): once a window has changed to a screen of another
+// density, Qt 6.4 takes every widget's font as set on it and hands no new font
+// on to its children; Qt 6.8 hands it on.
+constexpr bool QtHandsFontsOnAfterScreenChange = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
 
 // The density every layout of the program is drawn for.
 inline constexpr int LayoutDensity = 96;

@@ -1,8 +1,8 @@
 #pragma once
 // The window manager's frame of a top-level window, where the windowing system
 // reports it apart from Qt: WindowFrameX11.cpp reads X11's _NET_FRAME_EXTENTS;
-// elsewhere (WindowFrameQt.cpp) Qt's own frame margins are all there is, less
-// the shadows of Qt's own title bar on Wayland (WaylandShadows.cpp).
+// elsewhere (WindowFrameNone.cpp) Qt's own frame margins are all there is, less
+// the shadows of Qt's own title bar on Wayland (WaylandShadowsQtWayland.cpp).
 #include <QByteArray>
 #include <QMargins>
 

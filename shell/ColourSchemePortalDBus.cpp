@@ -88,4 +88,4 @@ void WatchPortalColourScheme(QObject* Owner, std::function<void(TDesktopScheme)>
         new TSchemeWatch(Owner, std::move(OnChange));
 }
 
-#include "ColourSchemePortal.moc"
+#include "ColourSchemePortalDBus.moc"
