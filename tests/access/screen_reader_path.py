@@ -47,8 +47,14 @@ def pump(seconds):
             time.sleep(0.01)
 
 
+# Orca sees every key before the program does: on a busy machine of two
+# processors keys and windows come many seconds late. A wait that is met
+# ends at once; only a failing one takes this long.
+PATIENCE = 4
+
+
 def wait_for(what, seconds, test):
-    until = time.monotonic() + seconds
+    until = time.monotonic() + seconds * PATIENCE
     while time.monotonic() < until:
         pump(0.05)
         try:
