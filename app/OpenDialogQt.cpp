@@ -7,6 +7,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -253,24 +254,14 @@ void TFileDialog::FitOnce()
 
 } // namespace
 
-TOpenDialog::TOpenDialog(QWidget* Parent) : QObject(Parent), Owner(Parent)
-{
-    setObjectName(QStringLiteral("OpenDialogEXE"));
-}
-
-// Made when first needed: building Qt's dialog looks up its icons in the
-// icon theme and starts reading the file system, which the main window's
-// start should not wait for.
-QFileDialog* TOpenDialog::Window()
-{
-    if (!Dialog)
-        Dialog = new TFileDialog(Owner);
-    return Dialog;
-}
-
 bool TOpenDialog::Execute()
 {
-    auto* Shown = static_cast<TFileDialog*>(Window());
+    // Made when first needed: building Qt's dialog looks up its icons in the
+    // icon theme and starts reading the file system, which the main window's
+    // start should not wait for.
+    if (!Window)
+        Window = new TFileDialog(Owner);
+    auto* Shown = static_cast<TFileDialog*>(Window.data());
     Shown->FitOnce();
     if (!FileName.isEmpty())
         Shown->selectFile(FileName);

@@ -11,11 +11,6 @@
 #include <string>
 #include <vector>
 
-TOpenDialog::TOpenDialog(QWidget* Parent) : QObject(Parent), Owner(Parent)
-{
-    setObjectName(QStringLiteral("OpenDialogEXE"));
-}
-
 bool TOpenDialog::Execute()
 {
     // Each entry a name and a pattern, each ended by a zero; the string's own

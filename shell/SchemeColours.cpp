@@ -129,6 +129,27 @@ QPalette AdwaitaDarkPalette()
 namespace {
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// Qt's colour-scheme hint, where Qt has one. Qt 6.4 only (Debian 12): Qt
+// tells neither the desktop's scheme nor a change of it.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+bool QtSaysDark()
+{
+    return QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
+}
+
+template <typename Call> void WhenQtSchemeChanges(QApplication& App, Call Then)
+{
+    QObject::connect(App.styleHints(), &QStyleHints::colorSchemeChanged, &App, Then);
+}
+#else
+bool QtSaysDark()
+{
+    return false;
+}
+
+template <typename Call> void WhenQtSchemeChanges(QApplication&, Call) {}
+#endif
+
 // Set while the program's own dark palette stands in for the theme's.
 bool OwnDark = false;
 TDesktopScheme FromPortal = TDesktopScheme::None;
@@ -139,11 +160,7 @@ bool DesktopWantsDark()
 {
     if (FromPortal != TDesktopScheme::None)
         return FromPortal == TDesktopScheme::Dark;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    return QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
-#else
-    return false; // Qt 6.4 only (Debian 12): no colour-scheme hint
-#endif
+    return QtSaysDark();
 }
 
 // Plasma's platform theme gives the scheme's palette itself and is left
@@ -179,10 +196,7 @@ void FollowColourScheme([[maybe_unused]] QApplication& App)
         FromPortal = Scheme;
         MatchColourScheme();
     });
-    // Qt 6.4 only (Debian 12): the guard; its Qt tells no change of scheme.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    QObject::connect(App.styleHints(), &QStyleHints::colorSchemeChanged, &App, [] { MatchColourScheme(); });
-#endif
+    WhenQtSchemeChanges(App, [] { MatchColourScheme(); });
 #endif
 }
 

@@ -100,25 +100,36 @@ private slots:
 
     void FileDialogConfiguration()
     {
-        QFileDialog* D = Form->OpenDialogEXE->Window();
-        QCOMPARE(D->parent(), Form);
-        QCOMPARE(D->fileMode(), QFileDialog::ExistingFile);
-        QCOMPARE(D->acceptMode(), QFileDialog::AcceptOpen);
-        // "*" for both: the dialog's own filter lists the program files (tst_OpenDialog).
-        QCOMPARE(D->nameFilters(), (QStringList{QStringLiteral("Programmdateien (*)"), QStringLiteral("Alle Dateien (*)")}));
-        // Shown without its patterns. What selectedNameFilter() returns for a
-        // hidden pattern differs between Qt versions (6.4: the shown text, 6.8:
-        // the whole filter): the combo box is what the user reads.
-        const auto* Types = D->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        QVERIFY(Types);
-        QCOMPARE(Types->currentText(), QStringLiteral("Programmdateien"));
-        QCOMPARE(Types->itemText(1), QStringLiteral("Alle Dateien"));
-        QVERIFY(D->defaultSuffix().isEmpty()); // Qt's own would append to every name without a dot
-        QVERIFY(D->testOption(QFileDialog::DontUseNativeDialog));
-        QVERIFY(D->isSizeGripEnabled());
-        QVERIFY(D->testOption(QFileDialog::HideNameFilterDetails));
-        const QFileDialog Plain; // no folder of our own: where any Qt file dialog starts
-        QCOMPARE(D->directory(), Plain.directory());
+        // What the dialog is, read as it opens at the first "Auswählen".
+        QStringList Wrong;
+        Dialogs->OnOpen = [&](QFileDialog* D) {
+            const auto Check = [&](bool Holds, const char* What) {
+                if (!Holds)
+                    Wrong << QString::fromLatin1(What);
+            };
+            Check(D->parent() == Form, "owned by the main window");
+            Check(D->fileMode() == QFileDialog::ExistingFile, "an existing file");
+            Check(D->acceptMode() == QFileDialog::AcceptOpen, "for opening");
+            // "*" for both: the dialog's own filter lists the program files (tst_OpenDialog).
+            Check(D->nameFilters() == QStringList{QStringLiteral("Programmdateien (*)"), QStringLiteral("Alle Dateien (*)")},
+                  "both filters \"*\"");
+            // Shown without its patterns. What selectedNameFilter() returns for a
+            // hidden pattern differs between Qt versions (6.4: the shown text, 6.8:
+            // the whole filter): the combo box is what the user reads.
+            const auto* Types = D->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            Check(Types && Types->currentText() == QStringLiteral("Programmdateien")
+                      && Types->itemText(1) == QStringLiteral("Alle Dateien"),
+                  "the filters' German names, program files first");
+            Check(D->defaultSuffix().isEmpty(), "no default suffix of Qt's"); // it would append to every name without a dot
+            Check(D->testOption(QFileDialog::DontUseNativeDialog), "Qt's own dialog");
+            Check(D->isSizeGripEnabled(), "a size grip");
+            Check(D->testOption(QFileDialog::HideNameFilterDetails), "patterns hidden");
+            const QFileDialog Plain; // no folder of our own: where any Qt file dialog starts
+            Check(D->directory() == Plain.directory(), "Qt's own first folder");
+        };
+        Form->ButtonOpenEXE->click();
+        QVERIFY2(Wrong.isEmpty(), qPrintable(QStringLiteral("not: ") + Wrong.join(QStringLiteral(", "))));
+        QCOMPARE(Dialogs->Runs, 1);
 
         // The dialog offers the file chosen last when it opens again.
         const QString Path = File(QStringLiteral("remembered.exe"), "a");
@@ -127,7 +138,7 @@ private slots:
         Dialogs->OnOpen = [&](QFileDialog* Dialog) { OfferedAtOpen = Dialog->selectedFiles(); };
         Form->ButtonOpenEXE->click();
         QCOMPARE(OfferedAtOpen, QStringList{Path});
-        QCOMPARE(Dialogs->Runs, 2);
+        QCOMPARE(Dialogs->Runs, 3);
     }
 
     void ProgramFilesFilterIgnoresCase()
@@ -135,22 +146,30 @@ private slots:
         QTemporaryDir Files;
         for (const char* Name : {"lower.exe", "upper.EXE", "other.txt", "noextension"})
             WriteFile(Files.filePath(QString::fromLatin1(Name)), "x");
-        QFileDialog* D = Form->OpenDialogEXE->Window();
-        D->setDirectory(Files.path());
-        D->show();
-        auto* List = D->findChild<QListView*>(QStringLiteral("listView"));
-        QVERIFY(List);
-        auto Shown = [&] {
-            QStringList Names;
-            for (int Row = 0; Row < List->model()->rowCount(List->rootIndex()); ++Row)
-                Names << List->model()->index(Row, 0, List->rootIndex()).data().toString();
-            Names.sort();
-            return Names;
+        QStringList Programs, All;
+        Dialogs->OnOpen = [&](QFileDialog* D) {
+            D->setDirectory(Files.path());
+            auto* List = D->findChild<QListView*>(QStringLiteral("listView"));
+            if (!List)
+                return;
+            auto Shown = [&] {
+                QStringList Names;
+                for (int Row = 0; Row < List->model()->rowCount(List->rootIndex()); ++Row)
+                    Names << List->model()->index(Row, 0, List->rootIndex()).data().toString();
+                Names.sort();
+                return Names;
+            };
+            // The folder is read by Qt's file-information thread; what it listed
+            // is compared once the dialog is closed.
+            static_cast<void>(QTest::qWaitFor([&] { return Shown().size() == 2; }));
+            Programs = Shown();
+            D->selectNameFilter(D->nameFilters().at(1));
+            static_cast<void>(QTest::qWaitFor([&] { return Shown().size() == 4; }));
+            All = Shown();
         };
-        QTRY_COMPARE(Shown(), (QStringList{"lower.exe", "upper.EXE"}));
-        D->selectNameFilter(D->nameFilters().at(1));
-        QTRY_COMPARE(Shown(), (QStringList{"lower.exe", "noextension", "other.txt", "upper.EXE"}));
-        D->hide();
+        Form->ButtonOpenEXE->click(); // cancelled: no answer given
+        QCOMPARE(Programs, (QStringList{"lower.exe", "upper.EXE"}));
+        QCOMPARE(All, (QStringList{"lower.exe", "noextension", "other.txt", "upper.EXE"}));
     }
 
     // --- digests through the window
