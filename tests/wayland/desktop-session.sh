@@ -31,6 +31,13 @@
 #   desktop_session_unmount <runtime folder>
 #     After the session, by its caller: the settings portal starts the
 #     document portal, whose FUSE mount in the runtime folder outlives it.
+#   desktop_session_timeout <timeout's arguments and the session's command>
+#     By the caller, outside the session: runs it under timeout, whose
+#     process group holds the session's compositor, X server and program.
+#     That group is not the caller's, so Ctrl+C or CTest's signal to the
+#     caller would leave them running; an INT or TERM to the caller while
+#     the session runs ends the whole group (TERM, KILL after 5 s) and then
+#     the caller, with its EXIT trap.
 #
 # Plasma has no settings portal here: Qt's KDE platform theme reads kdeglobals
 # itself, and xdg-desktop-portal-kde would bring most of Plasma along.
@@ -165,6 +172,30 @@ desktop_session_name() {
   local desktop=GNOME
   [ "$desktop_kind" = gnome ] || desktop=Plasma
   echo "$desktop $desktop_scheme $(awk -v s="$desktop_scale" 'BEGIN { print s * 100 }') %"
+}
+
+desktop_session_group=
+desktop_session_end_group() {
+  local group=$desktop_session_group
+  [ -n "$group" ] || return 0
+  kill -TERM -- "-$group" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 -- "-$group" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL -- "-$group" 2>/dev/null || true
+}
+
+desktop_session_timeout() {
+  local status=0
+  trap 'desktop_session_end_group; exit 130' INT
+  trap 'desktop_session_end_group; exit 143' TERM
+  timeout "$@" &
+  desktop_session_group=$! # timeout leads a process group of its own
+  wait "$desktop_session_group" || status=$?
+  desktop_session_group=
+  trap - INT TERM
+  return "$status"
 }
 
 desktop_session_unmount() {
