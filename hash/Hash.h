@@ -35,15 +35,15 @@ public:
     // through Update only.
     void UpdateString(std::string_view Str);
 
-    // Published values: the setters ignore what they are given; the class's own answers win.
+    // Published values: the class's own answers win. The contract lets them be
+    // assigned, to no effect; the program never calls the setters, and the
+    // engine's tests check that they change nothing.
     std::int32_t Id() const { return GetId(); }
     void SetId(std::int32_t) {}
     std::string Algorithm() const { return GetAlgorithm(); }
     void SetAlgorithm(std::string_view) {}
     std::int32_t HashSize() const { return GetHashSize(); }
     void SetHashSize(std::int32_t) {}
-    // The program never calls the setters: the contract lets the three values
-    // be assigned, to no effect, and the engine's tests check just that.
 
 protected:
     bool Started = false;
