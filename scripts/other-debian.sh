@@ -97,8 +97,10 @@ wertspiegel_prepare_other_root() {
 # (WHAT says in the heading what runs; the options are scripts/in-debian-root's).
 # Ended by INT, TERM or HUP, it ends the root's namespace, and with it
 # everything that runs and is mounted there, before it returns.
+# WERTSPIEGEL_OTHER_ROOT_UPDATED=1: a script that has just brought the root up
+# to date runs another one there without a second apt-get update and upgrade.
 wertspiegel_in_other_root() {
-  local release=$1 what=$2 root pid status=0 traps options=()
+  local release=$1 what=$2 root pid status=0 traps options=() update=update
   shift 2
   while [ $# -gt 0 ]; do
     case $1 in
@@ -107,6 +109,7 @@ wertspiegel_in_other_root() {
     esac
   done
   root=$(wertspiegel_prepare_other_root "$release") || return 1
+  [ -z "${WERTSPIEGEL_OTHER_ROOT_UPDATED:-}" ] || update=no
   echo "== Debian $(wertspiegel_debian_number "$release") in $root: $what"
   traps=$(trap -p INT TERM HUP)
   # In the background, so that a signal reaches the trap at once; unshare
@@ -114,9 +117,12 @@ wertspiegel_in_other_root() {
   "$(dirname "${BASH_SOURCE[0]}")/in-debian-root" "${options[@]}" "$root" bash -euo pipefail -c '
     source /src/scripts/deps.sh
     dpkg --configure -a # after a run that was interrupted while installing
-    wertspiegel_apt_get update -qq
-    wertspiegel_apt_get -y -qq upgrade
-    exec "$@"' _ "$@" &
+    if [ "$1" = update ]; then
+      wertspiegel_apt_get update -qq
+      wertspiegel_apt_get -y -qq upgrade
+    fi
+    shift
+    exec "$@"' _ "$update" "$@" &
   pid=$!
   trap 'kill -KILL "$pid" 2>/dev/null' INT TERM HUP
   wait "$pid" || status=$?
