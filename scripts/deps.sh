@@ -48,6 +48,18 @@ wertspiegel_version() {
   sed -n 's/^project(Wertspiegel VERSION \([0-9.]*\) .*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt"
 }
 
+# The program's own engine for the RIPEMD160SUMS lists, built on its own (no
+# Qt) into the clone's build/digests; prints its path.
+wertspiegel_digests_tool() {
+  local root build
+  root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  build=$root/build/digests
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DWERTSPIEGEL_GUI=OFF \
+    -DWERTSPIEGEL_TESTS=OFF -DWERTSPIEGEL_BENCH=OFF >/dev/null || return 1
+  cmake --build "$build" --target wertspiegel_digests -j"$(nproc)" >/dev/null || return 1
+  echo "$build/tools/wertspiegel_digests"
+}
+
 # The German locale, so that the system's error texts can be checked in German.
 wertspiegel_generate_locale() {
   locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
