@@ -1,6 +1,12 @@
 # Sourced by the scripts that build, test or package: installs with apt-get whatever of the
 # build and test dependencies is missing (Debian 12 or 13, run as root), and tells the program's version.
 # The packages are named alike on both releases, but for the one below that only Debian 13 has.
+
+# This machine's Debian release by its code name (bookworm, trixie).
+wertspiegel_this_debian() {
+  (. /etc/os-release && echo "${VERSION_CODENAME:-}")
+}
+
 wertspiegel_packages=(
   g++ make cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,7 +19,7 @@ wertspiegel_packages=(
 # Qt's private Wayland client headers, for the shadows of Qt's own title bar:
 # a package of their own on Debian 13 only; Debian 12's Qt 6.4 has none, and
 # its title bar draws no shadows. Qt 6.4 only (Debian 12): the condition.
-if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
+if [ "$(wertspiegel_this_debian)" = trixie ]; then
   wertspiegel_packages+=(qt6-wayland-private-dev)
 fi
 # What the tests of the Linux build need beyond that: KDE's compositor, and
@@ -36,7 +42,7 @@ fi
 wertspiegel_test_packages=(kwin-wayland openssl xdg-desktop-portal xdg-desktop-portal-gnome kde-style-breeze
   kwin-style-breeze libglib2.0-bin dbus-bin python3-gi orca at-spi2-core python3-pyatspi speech-dispatcher
   man-db)
-if [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = trixie ]; then
+if [ "$(wertspiegel_this_debian)" = trixie ]; then
   wertspiegel_test_packages+=(plasma-integration qt6-svg-plugins libkscreen-bin)
 else
   # Qt 6.4 only (Debian 12): KDE Frameworks 5's screen tool and Qt 5's Wayland plugin.

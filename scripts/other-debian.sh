@@ -16,9 +16,6 @@ wertspiegel_debian_releases=(
 # Qt for Windows is built from this release's Qt source, and checked under its Wine.
 wertspiegel_windows_debian=trixie
 
-wertspiegel_this_debian() {
-  (. /etc/os-release && echo "${VERSION_CODENAME:-}")
-}
 wertspiegel_debian_number() {
   local release
   for release in "${wertspiegel_debian_releases[@]}"; do

@@ -69,7 +69,7 @@ wertspiegel_fetch_qt_source() {
 # scripts/build-windows and scripts/package-windows run in the Debian 13 root
 # (wertspiegel_windows_in_debian_13, scripts/other-debian.sh).
 wertspiegel_windows_here() {
-  [ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" = "${wertspiegel_windows_debian:?from scripts/other-debian.sh}" ]
+  [ "$(wertspiegel_this_debian)" = "${wertspiegel_windows_debian:?from scripts/other-debian.sh}" ]
 }
 wertspiegel_windows_release() {
   wertspiegel_windows_here && return 0
