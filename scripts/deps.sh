@@ -54,6 +54,19 @@ wertspiegel_version() {
   sed -n 's/^project(Wertspiegel VERSION \([0-9.]*\) .*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt"
 }
 
+# Whether the environment asks for the Windows files' Authenticode signature:
+# WERTSPIEGEL_SIGN_PKCS12 or WERTSPIEGEL_SIGN_PKCS11_MODULE names a certificate
+# (0), or no WERTSPIEGEL_SIGN_* is set (1). Half a setup is a mistake, not a
+# request for an unsigned release: said on stderr after PREFIX, 2.
+#   wertspiegel_windows_signing_asked [PREFIX]
+wertspiegel_windows_signing_asked() {
+  [ -z "${WERTSPIEGEL_SIGN_PKCS12:-}${WERTSPIEGEL_SIGN_PKCS11_MODULE:-}" ] || return 0
+  [ -n "$(compgen -v WERTSPIEGEL_SIGN_ || true)" ] || return 1
+  echo "${1:-}$(compgen -v WERTSPIEGEL_SIGN_ | tr '\n' ' ')set, but neither WERTSPIEGEL_SIGN_PKCS12" \
+    "nor WERTSPIEGEL_SIGN_PKCS11_MODULE names a certificate" >&2
+  return 2
+}
+
 # The program's own engine for the RIPEMD160SUMS lists, built on its own (no
 # Qt) into the clone's build/digests; prints its path.
 wertspiegel_digests_tool() {

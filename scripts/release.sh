@@ -13,7 +13,7 @@
 # Both or neither; and a certificate for Windows (WERTSPIEGEL_SIGN_*) only
 # with the OpenPGP key, so that no release is signed in part by mistake; the
 # Windows variables without a certificate are refused as scripts/package-windows
-# refuses them.
+# refuses them (wertspiegel_windows_signing_asked).
 
 # The packages that make, sign and check a release; named alike on Debian 12 and 13.
 # shellcheck disable=SC2034 # for the scripts that source this
@@ -27,14 +27,13 @@ wertspiegel_release_origin=Wertspiegel
 wertspiegel_release_signing() {
   local key=${WERTSPIEGEL_OPENPGP_KEY:-} home=${GNUPGHOME:-} found authenticode=
   wertspiegel_openpgp_key=
-  if [ -n "${WERTSPIEGEL_SIGN_PKCS12:-}${WERTSPIEGEL_SIGN_PKCS11_MODULE:-}" ]; then
-    authenticode=1
-  elif [ -n "$(compgen -v WERTSPIEGEL_SIGN_ || true)" ]; then
-    # As scripts/package-windows decides it, before anything is built.
-    echo "release: $(compgen -v WERTSPIEGEL_SIGN_ | tr '\n' ' ')set, but neither WERTSPIEGEL_SIGN_PKCS12" \
-      "nor WERTSPIEGEL_SIGN_PKCS11_MODULE names a certificate" >&2
-    return 1
-  fi
+  # As scripts/package-windows decides it, before anything is built.
+  local asked=0
+  wertspiegel_windows_signing_asked "release: " || asked=$?
+  case $asked in
+    0) authenticode=1 ;;
+    2) return 1 ;;
+  esac
   if [ -z "$key" ]; then
     if [ -n "$authenticode" ]; then
       echo "release: a certificate for Windows is given, but no OpenPGP key (WERTSPIEGEL_OPENPGP_KEY):" \
