@@ -84,7 +84,7 @@ inline const QString DigestsDifferText = QStringLiteral("Die Hash-Werte sind nic
 inline const QString PathFieldName = QStringLiteral("Ausgewählte Datei");
 inline const QString ExplanationName = QStringLiteral("Erläuterung");
 inline const QString DueStepText = QStringLiteral("Dieser Schritt ist an der Reihe.");
-inline const QString ChosenFileText = QStringLiteral("Ausgewählte Datei: %1.");
+inline const QString ChosenFileText = PathFieldName + QStringLiteral(": %1.");
 inline const QString ComputedText = QStringLiteral("Ermittelter Hash-Wert: %1.");
 
 // The open-file dialog's, on every system: the two kinds of file it lists.

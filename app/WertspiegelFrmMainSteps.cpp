@@ -64,9 +64,9 @@ void TFormMain::TellStepDue(int Step)
             QStringList{Sentence(LabelStep2), Chosen, ButtonHash->toolTip() + u'.'}.join(u' '));
         ButtonHash->setFocus();
     } else if (Step == 3) {
-        const QString Digest = ComputedText.arg(Spelled(Edit1->text()));
-        Edit1->setAccessibleDescription(Edit1->toolTip() + QStringLiteral(": ") + Spelled(Edit1->text()) + u'.');
-        EditWebHash->setAccessibleDescription(Sentence(LabelStep3) + u' ' + Digest);
+        const QString Digits = Spelled(Edit1->text());
+        Edit1->setAccessibleDescription(Edit1->toolTip() + QStringLiteral(": ") + Digits + u'.');
+        EditWebHash->setAccessibleDescription(Sentence(LabelStep3) + u' ' + ComputedText.arg(Digits));
         EditWebHash->setFocus();
     }
 }

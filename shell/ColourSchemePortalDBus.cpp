@@ -21,7 +21,7 @@ TDesktopScheme SchemeOf(const QVariant& Value)
 {
     QVariant V = Value;
     // Read wraps the value in one variant more than ReadOne.
-    while (V.canConvert<QDBusVariant>() && V.userType() == qMetaTypeId<QDBusVariant>())
+    while (V.userType() == qMetaTypeId<QDBusVariant>())
         V = V.value<QDBusVariant>().variant();
     switch (V.toUInt()) {
     case 1:

@@ -163,16 +163,10 @@ bool DesktopWantsDark()
     return QtSaysDark();
 }
 
-// Plasma's platform theme gives the scheme's palette itself and is left
-// alone, also while its portal's notice of a new scheme comes before the
-// theme's new palette; where the palette stays light though the desktop asks
-// for dark (GNOME), the program's own dark one stands in.
+// Where the palette stays light though the desktop asks for dark (GNOME), the
+// program's own dark one stands in.
 void MatchColourScheme()
 {
-    static const bool PlasmaFollows =
-        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':')).contains(QLatin1String("KDE"));
-    if (PlasmaFollows)
-        return;
     const bool Dark = DesktopWantsDark();
     if (Dark && !OwnDark && !IsDark(QApplication::palette())) {
         OwnDark = true;
@@ -190,6 +184,11 @@ void MatchColourScheme()
 void FollowColourScheme([[maybe_unused]] QApplication& App)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Plasma's platform theme gives the scheme's palette itself and is left
+    // alone, also while its portal's notice of a new scheme comes before the
+    // theme's new palette: nothing to ask or to watch there.
+    if (qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':')).contains(QLatin1String("KDE")))
+        return;
     FromPortal = PortalColourScheme();
     MatchColourScheme();
     WatchPortalColourScheme(&App, [](TDesktopScheme Scheme) {
