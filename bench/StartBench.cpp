@@ -143,29 +143,34 @@ std::string FirstLine(int Fd)
     return {};
 }
 
+// Starts Command as Spawn does, with a pipe as its descriptor 3; Pid is its
+// process id. Returns the first line it writes there, empty when none came.
+std::string SpawnForFirstLine(const TCommand& Command, const std::vector<std::string>& Env, pid_t& Pid)
+{
+    int Pipe[2];
+    if (pipe(Pipe) != 0)
+        return {};
+    Pid = Spawn(Command, Env, Pipe[1]);
+    close(Pipe[1]);
+    const std::string Line = Pid > 0 ? FirstLine(Pipe[0]) : std::string();
+    close(Pipe[0]);
+    return Line;
+}
+
 // Xvfb, a session bus and openbox, of this benchmark alone; all three end with it.
 class TDesktop {
 public:
     TDesktop()
     {
-        int Pipe[2];
-        if (pipe(Pipe) != 0)
-            return;
-        Server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"},
-                       Environment({}), Pipe[1]);
-        close(Pipe[1]);
-        const std::string Number = Server > 0 ? FirstLine(Pipe[0]) : std::string();
-        close(Pipe[0]);
+        const std::string Number = SpawnForFirstLine(
+            {"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"},
+            Environment({}), Server);
         if (Number.empty())
             return;
         Display = "DISPLAY=:" + Number;
 
-        if (pipe(Pipe) != 0)
-            return;
-        Bus = Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=3"}, Environment({Display}), Pipe[1]);
-        close(Pipe[1]);
-        const std::string Address = Bus > 0 ? FirstLine(Pipe[0]) : std::string();
-        close(Pipe[0]);
+        const std::string Address = SpawnForFirstLine({"dbus-daemon", "--session", "--nofork", "--print-address=3"},
+                                                      Environment({Display}), Bus);
         if (Address.empty())
             return;
         BusAddress = "DBUS_SESSION_BUS_ADDRESS=" + Address;
